@@ -3,6 +3,7 @@
 #include "app/busy_wait.h"
 #include "app/message_helpers.h"
 #include "engine/hydro/abort_polled_reads.h"
+#include "engine/hydro/netcdf_openings.h"
 #include "engine/runtime/engine_callbacks.h"
 #include "plot/started_thread.h"
 #include "plot/thread_handover.h"
@@ -27,6 +28,8 @@ thread_local bool startReader = false;
 RunStartRead ReadPolled(const std::function<int()>& read)
 {
     const abort_polled_reads reads(abort_polled_reads::request_use::left_pending);
+    // The read asks its file for several parts: one opening serves them.
+    const didevod::hydro::kept_netcdf_openings oneOpening;
     RunStartRead result;
     result.status = read();
     result.stopped = reads.stopped();

@@ -6,6 +6,7 @@
 #include "app/run_engine.h"
 #include "app/run_event_channel.h"
 #include "app/run_termination.h"
+#include "engine/hydro/netcdf_openings.h"
 #include "engine/runtime/engine_status_channel.h"
 #include "plot/thread_handover.h"
 #include "workspace/engine_input_record.h"
@@ -89,6 +90,9 @@ void SimulationThread::RunIndices()
     abortTimeStep_.store(false);
     channel_.ClearStepRecord();
     channel_.RecordPostsOfThisThread();
+    // The steps read the hydro file again and again: one opening of it
+    // serves the run and is closed as the run ends.
+    const didevod::hydro::kept_netcdf_openings openingsOfRun;
     engine_.CopyInput(*runInput_);
 
     const EngineInputRecord& input = *runInput_;

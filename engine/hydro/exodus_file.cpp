@@ -2,7 +2,6 @@
 
 #include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/exodus_variable_dimensions.h"
-#include "engine/hydro/hdf5_error_printing.h"
 #include "engine/hydro/netcdf_classic_check.h"
 #include "engine/hydro/netcdf_file_check.h"
 #include "engine/state/regular_file.h"
@@ -54,10 +53,9 @@ int exodus_file::open(const std::string& path, const std::vector<netcdf_field_re
     path_ = path;
     last_failure = {};
     if (const int refusal = check_reads(fields); refusal != NC_NOERR) return refusal;
-    quiet_hdf5_errors_in_this_thread();
-    int id = -1;
-    const int status = nc_open(path.c_str(), NC_NOWRITE, &id);
-    if (status == NC_NOERR) ncid_ = id;
+    int status = NC_NOERR;
+    opening_ = open_netcdf(path, status);
+    ncid_ = opening_ ? opening_->ncid() : -1;
     return status;
 }
 
@@ -72,12 +70,9 @@ int exodus_file::check_reads(const std::vector<netcdf_field_read>& fields) {
     return NC_NOERR;
 }
 
-int exodus_file::close() {
-    if (ncid_ < 0) return NC_NOERR;
-    const int status = nc_close(ncid_);
+void exodus_file::close() {
+    opening_.reset();
     ncid_ = -1;
-    lengths_.clear();
-    return status;
 }
 
 namespace {
@@ -121,7 +116,8 @@ int exodus_file::dimension_id(const char* name, int& dimid) const {
 }
 
 int exodus_file::dimension_length(int dimid, std::size_t& length) const {
-    const int status = lengths_.length(ncid_, dimid, length);
+    if (!opening_) return NC_EBADID;
+    const int status = opening_->lengths().length(ncid_, dimid, length);
     return status == NC_NOERR ? status : noted(status, "dimension", dimension_name(ncid_, dimid));
 }
 
@@ -139,7 +135,8 @@ int exodus_file::variable_id(const char* name, int& varid) const {
 }
 
 int exodus_file::variable_shape(int varid, std::vector<std::size_t>& shape) const {
-    return noted_variable(lengths_.variable_shape(ncid_, varid, shape), varid);
+    if (!opening_) return NC_EBADID;
+    return noted_variable(opening_->lengths().variable_shape(ncid_, varid, shape), varid);
 }
 
 namespace {
@@ -155,14 +152,14 @@ int element_count(const exodus_file& file, int varid, std::size_t& count) {
     return status;
 }
 
-// Reads the hyperslab (start, count) into `values` with `read` (a
-// nc_get_vara_ function), a piece of whole entries of its slowest dimension
-// of more than one entry at a time; under abort_polled_reads it looks at the
-// abort request before each piece and counts the values read as the work done.
+// Reads the hyperslab (start, count) into `values` with `read` (given a
+// piece's start, count and values), a piece of whole entries of its slowest
+// dimension of more than one entry at a time; under abort_polled_reads it
+// looks at the abort request before each piece and counts the values read as
+// the work done.
 template <class T, class Read>
-int read_in_pieces(int ncid, int varid, std::vector<std::size_t> start, std::vector<std::size_t> count, T* values,
-                   Read read) {
-    if (count.empty()) return read(ncid, varid, start.data(), count.data(), values);
+int read_in_pieces(std::vector<std::size_t> start, std::vector<std::size_t> count, T* values, Read read) {
+    if (count.empty()) return read(start, count, values);
     std::size_t split = 0;
     while (split + 1 < count.size() && count[split] == 1) ++split;
     const std::size_t per_entry = product(count.begin() + static_cast<std::ptrdiff_t>(split) + 1, count.end());
@@ -174,7 +171,7 @@ int read_in_pieces(int ncid, int varid, std::vector<std::size_t> start, std::vec
         if (reading_stop_requested()) return netcdf_read_stopped;
         start[split] = first + done;
         count[split] = std::min(entries_per_piece, entries - done);
-        const int status = read(ncid, varid, start.data(), count.data(), values + done * per_entry);
+        const int status = read(start, count, values + done * per_entry);
         if (status != NC_NOERR) return status;
         reading_work_done(static_cast<std::int64_t>(count[split] * per_entry));
         netcdf_check_progressed();
@@ -184,23 +181,35 @@ int read_in_pieces(int ncid, int varid, std::vector<std::size_t> start, std::vec
 
 // The whole variable, a piece at a time.
 template <class T, class Read>
-int read_whole(const exodus_file& file, int ncid, int varid, std::vector<T>& values, Read read) {
+int read_whole(const exodus_file& file, int varid, std::vector<T>& values, Read read) {
     std::vector<std::size_t> shape;
     const int status = file.variable_shape(varid, shape);
     if (status != NC_NOERR) return status;
     values.assign(product(shape.begin(), shape.end()), T{});
     if (values.empty()) return NC_NOERR;
-    return read_in_pieces(ncid, varid, std::vector<std::size_t>(shape.size(), 0), shape, values.data(), read);
+    return read_in_pieces(std::vector<std::size_t>(shape.size(), 0), shape, values.data(), read);
 }
 
 }  // namespace
 
 int exodus_file::read_ints(int varid, std::vector<int>& values) const {
-    return noted_variable(read_whole(*this, ncid_, varid, values, &nc_get_vara_int), varid);
+    const auto read = [&](const std::vector<std::size_t>& start, const std::vector<std::size_t>& count, int* piece) {
+        return nc_get_vara_int(ncid_, varid, start.data(), count.data(), piece);
+    };
+    return noted_variable(read_whole(*this, varid, values, read), varid);
 }
 
 int exodus_file::read_floats(int varid, std::vector<float>& values) const {
-    return noted_variable(read_whole(*this, ncid_, varid, values, &nc_get_vara_float), varid);
+    return noted_variable(read_whole(*this, varid, values, float_reads(varid)), varid);
+}
+
+std::function<int(const std::vector<std::size_t>&, const std::vector<std::size_t>&, float*)>
+exodus_file::float_reads(int varid) const {
+    return [this, varid](const std::vector<std::size_t>& start, const std::vector<std::size_t>& count, float* piece) {
+        const int status = opening_->direct_reads().read(varid, start, count, piece);
+        return status != left_to_the_library ? status
+                                             : nc_get_vara_float(ncid_, varid, start.data(), count.data(), piece);
+    };
 }
 
 int exodus_file::read_text(int varid, std::string& text) const {
@@ -225,7 +234,7 @@ int exodus_file::read_float_slice(int varid, const std::vector<std::size_t>& sta
     }
     values.assign(total, 0.0f);
     if (total == 0) return NC_NOERR;
-    return noted_variable(read_in_pieces(ncid_, varid, start, count, values.data(), &nc_get_vara_float), varid);
+    return noted_variable(read_in_pieces(start, count, values.data(), float_reads(varid)), varid);
 }
 
 int exodus_file::attribute_length(int varid, const char* name, std::size_t& length) const {

@@ -10,10 +10,12 @@
 // read), so that a read of a large mesh can look at the abort request
 // between them (abort_polled_reads.h).
 
-#include "engine/hydro/netcdf_dimension_lengths.h"
 #include "engine/hydro/netcdf_file_check.h"
+#include "engine/hydro/netcdf_openings.h"
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,14 +45,17 @@ public:
     exodus_file& operator=(const exodus_file&) = delete;
 
     // Opens the file for reading the mesh and `fields`; a damaged
-    // netCDF-4 file is refused as not a netCDF file (NC_ENOTNC).
+    // netCDF-4 file is refused as not a netCDF file (NC_ENOTNC). Within a
+    // kept_netcdf_openings scope the opening of an unchanged file is shared
+    // (netcdf_openings.h).
     int open(const std::string& path, const std::vector<netcdf_field_read>& fields = {});
     // Has the open file checked for reading `fields` too, before they are
     // read: for a reader that learns what it reads from the file's own
     // tables. The statuses of open.
     int check_reads(const std::vector<netcdf_field_read>& fields);
     bool is_open() const { return ncid_ >= 0; }
-    int close();
+    // Lets the opening go: closed unless a scope keeps it.
+    void close();
     // Why the last check could not be made, after netcdf_file_not_checked.
     const std::string& unchecked_reason() const { return unchecked_reason_; }
 
@@ -83,10 +88,14 @@ private:
     // `status`, noted with what failed ("variable coord") when it is a failure.
     int noted(int status, const char* kind, const std::string& name) const;
     int noted_variable(int status, int varid) const;
+    // A read of a piece of float variable `varid`: from its HDF5 dataset in
+    // a netCDF-4 file (hdf5_variable_reads.h), else by the library.
+    std::function<int(const std::vector<std::size_t>&, const std::vector<std::size_t>&, float*)> float_reads(
+        int varid) const;
 
+    std::shared_ptr<netcdf_opening> opening_;
     int ncid_ = -1;
     std::string path_;
-    mutable netcdf_dimension_lengths lengths_;
     std::string unchecked_reason_;
 };
 

@@ -4,15 +4,16 @@
 #include "engine/hydro/exodus_node_layout.h"
 #include "engine/hydro/exodus_reader.h"
 #include "engine/hydro/exodus_reader_support.h"
-#include "engine/hydro/hdf5_error_printing.h"
 #include "engine/hydro/hydro_text.h"
 #include "engine/hydro/netcdf_dimension_lengths.h"
+#include "engine/hydro/netcdf_openings.h"
 #include "engine/state/engine_error.h"
 
 #include <netcdf.h>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 // The checking process's read. It uses the readers' own routines, so that it
@@ -95,13 +96,10 @@ bool describe_group(int ncid, netcdf_dimension_lengths& lengths) {
 // Opens the file and reads its description; `opened` tells whether the
 // library opened it at all.
 bool structure_reads(const std::string& path, bool& opened) {
-    quiet_hdf5_errors_in_this_thread();
-    int ncid = -1;
-    opened = nc_open(path.c_str(), NC_NOWRITE, &ncid) == NC_NOERR;
-    if (!opened) return false;
-    netcdf_dimension_lengths lengths;
-    const bool readable = describe_group(ncid, lengths);
-    return nc_close(ncid) == NC_NOERR && readable;
+    int status = NC_NOERR;
+    const std::shared_ptr<netcdf_opening> opening = open_netcdf(path, status);
+    opened = opening != nullptr;
+    return opened && describe_group(opening->ncid(), opening->lengths());
 }
 
 constexpr const char* check_routine = "check_netcdf_file";
@@ -205,6 +203,7 @@ netcdf_walk_result fields_read(const std::string& path, const std::vector<netcdf
 
 netcdf_walk_result read_as_the_run_reads(const std::string& path, const std::vector<netcdf_field_read>& fields,
                                          std::string& why) {
+    const kept_netcdf_openings one_opening;
     bool opened = false;
     const bool described = structure_reads(path, opened);
     if (!opened) return netcdf_walk_result::cannot_open;

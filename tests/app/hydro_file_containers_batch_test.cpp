@@ -5,6 +5,8 @@
 // read through the check of its reads first; the classic one is not.
 
 #include "tests/app/batch_results.h"
+#include "tests/support/blocked_slab_mesh.h"
+#include "tests/support/netcdf_open_counts.h"
 
 #include <gtest/gtest.h>
 
@@ -96,12 +98,18 @@ protected:
     // written by ncgen as `kind`.
     fs::path Prepared(const ContainerCase& c, const char* kind)
     {
+        std::string cdl = ReadFileText(examples / "data" / (std::string(c.mesh) + ".cdl"));
+        c.cdl(cdl);
+        return PreparedWithMesh(c, cdl, kind);
+    }
+
+    // The example with its mesh the CDL text `cdl`.
+    fs::path PreparedWithMesh(const ContainerCase& c, const std::string& cdl, const char* kind)
+    {
         if (!fs::exists(dir_.path() / "atomic_data")) {
             fs::copy(examples / "atomic_data", dir_.path() / "atomic_data", fs::copy_options::recursive);
             fs::copy(examples / "data", dir_.path() / "data", fs::copy_options::recursive);
         }
-        std::string cdl = ReadFileText(examples / "data" / (std::string(c.mesh) + ".cdl"));
-        c.cdl(cdl);
         const fs::path text = dir_.path() / "mesh.cdl";
         WriteFileText(text, cdl);
         const fs::path mesh = dir_.path() / "data" / (std::string(c.mesh) + ".exo");
@@ -203,6 +211,46 @@ TEST_F(HydroFileContainersBatch, BothContainersRunAndRefuseAlike)
             EXPECT_GT(ExpectSameResults(example.out.path(), netcdf4.out.path(), "r"), 0);
         }
     }
+}
+
+// A mesh of many blocks holds a variable of the unlimited dimension a block
+// for each of the temperature and the density: its netCDF-4 copy, read
+// through HDF5 a block at a time, runs as its classic copy does.
+TEST_F(HydroFileContainersBatch, AMeshOfAHundredBlocksRunsAsItsClassicCopy)
+{
+    const std::string cdl = BlockedSlab{100, 1}.Text();
+    const ContainerCase slab{"a hundred blocks", "exodus_1d", "exodus_1d", nothing, nothing, 0, "", false};
+    ContainerRun classic, netcdf4;
+    Run(PreparedWithMesh(slab, cdl, "classic"), classic);
+    Run(PreparedWithMesh(slab, cdl, "nc4"), netcdf4);
+    ASSERT_EQ(classic.outcome.status, 0) << classic.outcome.out << classic.outcome.err;
+    EXPECT_EQ(netcdf4.outcome.status, 0) << netcdf4.outcome.out << netcdf4.outcome.err;
+    EXPECT_EQ(netcdf4.outcome.out, classic.outcome.out);
+    EXPECT_GT(ExpectSameResults(classic.out.path(), netcdf4.out.path(), "r"), 0);
+}
+
+// Opening a netCDF-4 file reads the description of each of its datasets.
+// The run's process opens its file once for the read at the run's start
+// and once for the run, however many steps, blocks and readers read it;
+// a process that checks the reads opens it once.
+TEST_F(HydroFileContainersBatch, EachProcessOpensAMeshOfManyBlocksAtMostTwice)
+{
+    const std::string cdl = BlockedSlab{40, 1}.Text();
+    const ContainerCase slab{"forty blocks", "exodus_1d", "exodus_1d", nothing, nothing, 0, "", false};
+    const fs::path workspace = PreparedWithMesh(slab, cdl, "nc4");
+    ContainerRun run;
+    std::vector<long> opens;
+    {
+        const CountedNetcdfOpens counted(home_.path() / "netcdf_opens");
+        Run(workspace, run);
+        opens = counted.PerProcess();
+    }
+    ASSERT_EQ(run.outcome.status, 0) << run.outcome.out << run.outcome.err;
+    // The checking processes end before the run's own process.
+    ASSERT_GE(opens.size(), 2u);
+    EXPECT_EQ(opens.back(), 2) << ::testing::PrintToString(opens);
+    for (std::size_t process = 0; process + 1 < opens.size(); ++process)
+        EXPECT_EQ(opens[process], 1) << ::testing::PrintToString(opens);
 }
 
 }  // namespace

@@ -39,7 +39,10 @@
 // answer to a termination request (console_session.h) back while the run
 // is active: a request during the start, which stops it by itself, is then
 // answered only once the start has ended, as a window's thread busy
-// elsewhere answers it.
+// elsewhere answers it. A message the stopped start shows meanwhile is
+// answered, as a user answers it, with one line
+//
+//   answered_start_message=TEXT
 
 #include "app/main_window.h"
 #include "plot/termination_request.h"
@@ -52,6 +55,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTextEdit>
@@ -215,11 +219,27 @@ protected:
 private:
     void ReleaseOnceInactive()
     {
-        if (RunActive())
+        if (RunActive()) {
+            AnswerTheStartsMessage();
             return;
+        }
         looks_.stop();
         if (held_)
             held_->setEnabled(true);
+    }
+
+    // A start that a request stopped may tell why in a message (the check
+    // of its netCDF-4 file cancelled): the user answers it, as the answer to
+    // the request would close it. Unanswered, it would hold the start, and
+    // the request's last guard would end the program with the status of a
+    // stopped run whatever the answer would have decided.
+    static void AnswerTheStartsMessage()
+    {
+        if (auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            std::printf("answered_start_message=%s\n", qPrintable(message->text().simplified()));
+            std::fflush(stdout);
+            message->accept();
+        }
     }
 
     QPointer<QSocketNotifier> held_;

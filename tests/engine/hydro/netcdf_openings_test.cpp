@@ -1,0 +1,93 @@
+// Within a scope that keeps them, a thread's opens of one unchanged netCDF
+// file share one opening; a file replaced or rewritten since is opened
+// afresh, and outside a scope every open is an opening of its own.
+
+#include "engine/hydro/netcdf_openings.h"
+#include "tests/support/numbered_exodus_mesh.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <netcdf.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using didevod::hydro::kept_netcdf_openings;
+using didevod::hydro::netcdf_opening;
+using didevod::hydro::open_netcdf;
+
+// A netCDF-4 mesh of `blocks` blocks written by ncgen at `path`.
+void WriteMesh(const fs::path& path, int blocks)
+{
+    const fs::path text = path.string() + ".cdl";
+    std::ofstream(text) << didevod::test::NumberedMesh{blocks, 1, 1, false}.Text();
+    const std::string command =
+        std::string("\"") + DIDEVOD_NCGEN + "\" -k nc4 -o \"" + path.string() + "\" \"" + text.string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+std::shared_ptr<netcdf_opening> Opened(const fs::path& path)
+{
+    int status = NC_NOERR;
+    auto opening = open_netcdf(path.string(), status);
+    EXPECT_EQ(status, NC_NOERR) << path;
+    return opening;
+}
+
+// The number of blocks the opening's file holds.
+std::size_t Blocks(const netcdf_opening& opening)
+{
+    int dimid = -1;
+    std::size_t length = 0;
+    EXPECT_EQ(nc_inq_dimid(opening.ncid(), "num_el_blk", &dimid), NC_NOERR);
+    EXPECT_EQ(nc_inq_dimlen(opening.ncid(), dimid, &length), NC_NOERR);
+    return length;
+}
+
+TEST(NetcdfOpenings, AScopeSharesTheOpeningOfAnUnchangedFileOnly)
+{
+    didevod::test::TempDir dir;
+    const fs::path mesh = dir.path() / "mesh.exo";
+    ASSERT_NO_FATAL_FAILURE(WriteMesh(mesh, 3));
+    {
+        const auto first = Opened(mesh);
+        EXPECT_NE(Opened(mesh).get(), first.get()) << "outside a scope";
+    }
+    const kept_netcdf_openings kept;
+    const auto first = Opened(mesh);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(Opened(mesh).get(), first.get()) << "unchanged";
+    {
+        const kept_netcdf_openings inner;
+        EXPECT_EQ(Opened(mesh).get(), first.get()) << "in a scope within the scope";
+    }
+
+    const fs::path other = dir.path() / "other.exo";
+    ASSERT_NO_FATAL_FAILURE(WriteMesh(other, 5));
+    fs::rename(other, mesh);
+    auto replaced = Opened(mesh);
+    ASSERT_TRUE(replaced);
+    EXPECT_NE(replaced.get(), first.get()) << "replaced";
+    EXPECT_EQ(Blocks(*replaced), 5u);
+    EXPECT_EQ(Blocks(*first), 3u) << "an opening still held reads the file it opened";
+
+    // Written over in place, its readers done with it: the same inode,
+    // another size and time. (HDF5 itself shares what it read of a file
+    // among its openings while any is held.)
+    const fs::path larger = dir.path() / "larger.exo";
+    ASSERT_NO_FATAL_FAILURE(WriteMesh(larger, 7));
+    replaced.reset();
+    fs::copy_file(larger, mesh, fs::copy_options::overwrite_existing);
+    const auto rewritten = Opened(mesh);
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(Blocks(*rewritten), 7u) << "rewritten";
+    EXPECT_EQ(Opened(mesh).get(), rewritten.get());
+}
+
+}  // namespace
