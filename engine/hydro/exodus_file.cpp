@@ -1,4 +1,5 @@
 #include "engine/hydro/exodus_file.h"
+#include "engine/hydro/netcdf_library_calls.h"
 
 #include "engine/hydro/abort_polled_reads.h"
 #include "engine/hydro/exodus_variable_dimensions.h"
@@ -29,7 +30,8 @@ thread_local noted_failure last_failure;
 
 std::string variable_name(int ncid, int varid) {
     std::array<char, NC_MAX_NAME + 1> name{};
-    return nc_inq_varname(ncid, varid, name.data()) == NC_NOERR ? name.data() : "#" + std::to_string(varid);
+    return netcdf_call(nc_inq_varname, ncid, varid, name.data()) == NC_NOERR ? name.data()
+                                                                             : "#" + std::to_string(varid);
 }
 
 // "title" of the file, "elem_type of variable connect1" of a variable.
@@ -39,7 +41,8 @@ std::string attribute_name(int ncid, int varid, const char* name) {
 
 std::string dimension_name(int ncid, int dimid) {
     std::array<char, NC_MAX_NAME + 1> name{};
-    return nc_inq_dimname(ncid, dimid, name.data()) == NC_NOERR ? name.data() : "#" + std::to_string(dimid);
+    return netcdf_call(nc_inq_dimname, ncid, dimid, name.data()) == NC_NOERR ? name.data()
+                                                                             : "#" + std::to_string(dimid);
 }
 
 }  // namespace
@@ -80,14 +83,14 @@ namespace {
 // The names of the variable's dimensions, slowest first.
 int dimension_names(int ncid, int varid, std::vector<std::string>& names) {
     int rank = 0;
-    int status = nc_inq_varndims(ncid, varid, &rank);
+    int status = netcdf_call(nc_inq_varndims, ncid, varid, &rank);
     if (status != NC_NOERR) return status;
     std::vector<int> dimids(static_cast<std::size_t>(rank));
-    status = nc_inq_vardimid(ncid, varid, dimids.data());
+    status = netcdf_call(nc_inq_vardimid, ncid, varid, dimids.data());
     names.clear();
     for (std::size_t i = 0; status == NC_NOERR && i < dimids.size(); ++i) {
         std::array<char, NC_MAX_NAME + 1> name{};
-        status = nc_inq_dimname(ncid, dimids[i], name.data());
+        status = netcdf_call(nc_inq_dimname, ncid, dimids[i], name.data());
         names.emplace_back(name.data());
     }
     return status;
@@ -112,7 +115,7 @@ int exodus_file::noted_variable(int status, int varid) const {
 }
 
 int exodus_file::dimension_id(const char* name, int& dimid) const {
-    return noted(nc_inq_dimid(ncid_, name, &dimid), "dimension", name);
+    return noted(netcdf_call(nc_inq_dimid, ncid_, name, &dimid), "dimension", name);
 }
 
 int exodus_file::dimension_length(int dimid, std::size_t& length) const {
@@ -122,7 +125,7 @@ int exodus_file::dimension_length(int dimid, std::size_t& length) const {
 }
 
 int exodus_file::variable_id(const char* name, int& varid) const {
-    const int status = noted(nc_inq_varid(ncid_, name, &varid), "variable", name);
+    const int status = noted(netcdf_call(nc_inq_varid, ncid_, name, &varid), "variable", name);
     const std::optional<std::vector<std::string>> given = exodus_variable_dimensions(name);
     if (status != NC_NOERR || !given) return status;
     std::vector<std::string> held;
@@ -194,7 +197,7 @@ int read_whole(const exodus_file& file, int varid, std::vector<T>& values, Read 
 
 int exodus_file::read_ints(int varid, std::vector<int>& values) const {
     const auto read = [&](const std::vector<std::size_t>& start, const std::vector<std::size_t>& count, int* piece) {
-        return nc_get_vara_int(ncid_, varid, start.data(), count.data(), piece);
+        return netcdf_call(nc_get_vara_int, ncid_, varid, start.data(), count.data(), piece);
     };
     return noted_variable(read_whole(*this, varid, values, read), varid);
 }
@@ -207,8 +210,8 @@ std::function<int(const std::vector<std::size_t>&, const std::vector<std::size_t
 exodus_file::float_reads(int varid) const {
     return [this, varid](const std::vector<std::size_t>& start, const std::vector<std::size_t>& count, float* piece) {
         const int status = opening_->direct_reads().read(varid, start, count, piece);
-        return status != left_to_the_library ? status
-                                             : nc_get_vara_float(ncid_, varid, start.data(), count.data(), piece);
+        if (status != left_to_the_library) return status;
+        return netcdf_call(nc_get_vara_float, ncid_, varid, start.data(), count.data(), piece);
     };
 }
 
@@ -217,7 +220,7 @@ int exodus_file::read_text(int varid, std::string& text) const {
     const int status = element_count(*this, varid, count);
     if (status != NC_NOERR) return status;
     text.assign(count, ' ');
-    return count == 0 ? NC_NOERR : noted_variable(nc_get_var_text(ncid_, varid, text.data()), varid);
+    return count == 0 ? NC_NOERR : noted_variable(netcdf_call(nc_get_var_text, ncid_, varid, text.data()), varid);
 }
 
 int exodus_file::read_float_slice(int varid, const std::vector<std::size_t>& start,
@@ -239,7 +242,7 @@ int exodus_file::read_float_slice(int varid, const std::vector<std::size_t>& sta
 
 int exodus_file::attribute_length(int varid, const char* name, std::size_t& length) const {
     const int id = varid == global_attribute ? NC_GLOBAL : varid;
-    const int status = nc_inq_attlen(ncid_, id, name, &length);
+    const int status = netcdf_call(nc_inq_attlen, ncid_, id, name, &length);
     return status == NC_NOERR ? status : noted(status, "attribute", attribute_name(ncid_, id, name));
 }
 
@@ -249,7 +252,7 @@ int exodus_file::read_attribute_text(int varid, const char* name, std::string& t
     text.assign(length, ' ');
     if (length == 0) return NC_NOERR;
     const int id = varid == global_attribute ? NC_GLOBAL : varid;
-    const int status = nc_get_att_text(ncid_, id, name, text.data());
+    const int status = netcdf_call(nc_get_att_text, ncid_, id, name, text.data());
     return status == NC_NOERR ? status : noted(status, "attribute", attribute_name(ncid_, id, name));
 }
 

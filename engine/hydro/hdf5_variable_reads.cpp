@@ -1,4 +1,5 @@
 #include "engine/hydro/hdf5_variable_reads.h"
+#include "engine/hydro/netcdf_library_calls.h"
 
 #include <hdf5.h>
 
@@ -140,9 +141,9 @@ const hdf5_variable_reads::dataset& hdf5_variable_reads::dataset_of(int varid) {
     if (const auto known = datasets_.find(varid); known != datasets_.end()) return known->second;
     dataset& set = datasets_[varid];
     std::array<char, NC_MAX_NAME + 1> name{};
-    if (file_ < 0 || nc_inq_var(ncid_, varid, name.data(), &set.type, nullptr, nullptr, nullptr) != NC_NOERR ||
-        !memory_type(set.type))
-        return set;
+    if (file_ < 0) return set;
+    const int described = netcdf_call(nc_inq_var, ncid_, varid, name.data(), &set.type, nullptr, nullptr, nullptr);
+    if (described != NC_NOERR || !memory_type(set.type)) return set;
     const std::string kept_apart = std::string(non_coordinate_prefix) + name.data();
     const bool apart = H5Lexists(file_, kept_apart.c_str(), H5P_DEFAULT) > 0;
     set.id = H5Dopen2(file_, apart ? kept_apart.c_str() : name.data(), H5P_DEFAULT);

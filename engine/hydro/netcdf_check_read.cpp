@@ -1,4 +1,5 @@
 #include "engine/hydro/netcdf_file_check.h"
+#include "engine/hydro/netcdf_library_calls.h"
 
 #include "engine/hydro/exodus_file.h"
 #include "engine/hydro/exodus_node_layout.h"
@@ -31,20 +32,20 @@ bool read_attribute(int ncid, int varid, int index) {
     std::array<char, NC_MAX_NAME + 1> name{};
     nc_type type = NC_NAT;
     std::size_t length = 0;
-    if (nc_inq_attname(ncid, varid, index, name.data()) != NC_NOERR ||
-        nc_inq_att(ncid, varid, name.data(), &type, &length) != NC_NOERR)
+    if (netcdf_call(nc_inq_attname, ncid, varid, index, name.data()) != NC_NOERR ||
+        netcdf_call(nc_inq_att, ncid, varid, name.data(), &type, &length) != NC_NOERR)
         return false;
     if (!is_readable_type(type) || length == 0) return true;
     if (type == NC_STRING) {
         std::vector<char*> texts(length, nullptr);
-        const int status = nc_get_att_string(ncid, varid, name.data(), texts.data());
-        if (status == NC_NOERR) nc_free_string(length, texts.data());
+        const int status = netcdf_call(nc_get_att_string, ncid, varid, name.data(), texts.data());
+        if (status == NC_NOERR) netcdf_call(nc_free_string, length, texts.data());
         return status == NC_NOERR;
     }
     std::size_t size = 0;
-    if (nc_inq_type(ncid, type, nullptr, &size) != NC_NOERR) return false;
+    if (netcdf_call(nc_inq_type, ncid, type, nullptr, &size) != NC_NOERR) return false;
     std::vector<unsigned char> values(length * size);
-    return nc_get_att(ncid, varid, name.data(), values.data()) == NC_NOERR;
+    return netcdf_call(nc_get_att, ncid, varid, name.data(), values.data()) == NC_NOERR;
 }
 
 bool read_attributes(int ncid, int varid, int count) {
@@ -56,12 +57,12 @@ bool read_attributes(int ncid, int varid, int count) {
 // Every variable's description and attributes; no data.
 bool describe_variables(int ncid, netcdf_dimension_lengths& lengths) {
     int variables = 0;
-    if (nc_inq_nvars(ncid, &variables) != NC_NOERR) return false;
+    if (netcdf_call(nc_inq_nvars, ncid, &variables) != NC_NOERR) return false;
     bool readable = true;
     for (int varid = 0; varid < variables; ++varid) {
         int attributes = 0;
         std::vector<std::size_t> shape;
-        if (nc_inq_varnatts(ncid, varid, &attributes) != NC_NOERR ||
+        if (netcdf_call(nc_inq_varnatts, ncid, varid, &attributes) != NC_NOERR ||
             lengths.variable_shape(ncid, varid, shape) != NC_NOERR)
             return false;
         readable = read_attributes(ncid, varid, attributes) && readable;
@@ -75,9 +76,9 @@ bool describe_variables(int ncid, netcdf_dimension_lengths& lengths) {
 bool describe_group(int ncid, netcdf_dimension_lengths& lengths) {
     int dimensions = 0;
     int attributes = 0;
-    if (nc_inq(ncid, &dimensions, nullptr, &attributes, nullptr) != NC_NOERR) return false;
+    if (netcdf_call(nc_inq, ncid, &dimensions, nullptr, &attributes, nullptr) != NC_NOERR) return false;
     std::vector<int> dimids(static_cast<std::size_t>(std::max(dimensions, 0)));
-    if (nc_inq_dimids(ncid, &dimensions, dimids.data(), 0) != NC_NOERR) return false;
+    if (netcdf_call(nc_inq_dimids, ncid, &dimensions, dimids.data(), 0) != NC_NOERR) return false;
     bool readable = true;
     for (const int dimid : dimids) {
         std::size_t length = 0;
@@ -86,9 +87,9 @@ bool describe_group(int ncid, netcdf_dimension_lengths& lengths) {
     readable = read_attributes(ncid, NC_GLOBAL, attributes) && readable;
     readable = describe_variables(ncid, lengths) && readable;
     int groups = 0;
-    if (nc_inq_grps(ncid, &groups, nullptr) != NC_NOERR) return false;
+    if (netcdf_call(nc_inq_grps, ncid, &groups, nullptr) != NC_NOERR) return false;
     std::vector<int> groupids(static_cast<std::size_t>(std::max(groups, 0)));
-    if (groups > 0 && nc_inq_grps(ncid, nullptr, groupids.data()) != NC_NOERR) return false;
+    if (groups > 0 && netcdf_call(nc_inq_grps, ncid, nullptr, groupids.data()) != NC_NOERR) return false;
     for (const int group : groupids) readable = describe_group(group, lengths) && readable;
     return readable;
 }

@@ -1,4 +1,5 @@
 #include "engine/hydro/netcdf_openings.h"
+#include "engine/hydro/netcdf_library_calls.h"
 
 #include "engine/hydro/hdf5_error_printing.h"
 
@@ -26,7 +27,7 @@ std::shared_ptr<netcdf_opening> new_opening(const std::string& path, const netcd
                                             int& status) {
     quiet_hdf5_errors_in_this_thread();
     int ncid = -1;
-    status = nc_open(path.c_str(), NC_NOWRITE, &ncid);
+    status = netcdf_call(nc_open, path.c_str(), NC_NOWRITE, &ncid);
     return status == NC_NOERR ? std::make_shared<netcdf_opening>(ncid, path, identity) : nullptr;
 }
 
@@ -47,13 +48,14 @@ std::shared_ptr<netcdf_opening> kept_opening(const std::string& path, const netc
 netcdf_opening::netcdf_opening(int ncid, const std::string& path, const netcdf_file_identity& identity)
     : ncid_(ncid), path_(path), identity_(identity) {
     int format = NC_FORMAT_CLASSIC;
-    if (nc_inq_format(ncid, &format) == NC_NOERR && (format == NC_FORMAT_NETCDF4 || format == NC_FORMAT_NETCDF4_CLASSIC))
+    if (netcdf_call(nc_inq_format, ncid, &format) == NC_NOERR &&
+        (format == NC_FORMAT_NETCDF4 || format == NC_FORMAT_NETCDF4_CLASSIC))
         direct_reads_.open(path, ncid);
 }
 
 netcdf_opening::~netcdf_opening() {
     direct_reads_.close();
-    nc_close(ncid_);
+    netcdf_call(nc_close, ncid_);
 }
 
 std::shared_ptr<netcdf_opening> open_netcdf(const std::string& path, int& status) {

@@ -130,9 +130,8 @@ FILE_WRITES = Rule(
         "engine/hydro/lsp_text_reader.cpp": Allowance("reads an LSP text mesh", STREAM_READER),
         "engine/hydro/netcdf_classic_check.cpp": Allowance("reads a classic netCDF file's header", STREAM_READER),
         "engine/hydro/netcdf_file_check.cpp": Allowance("reads a netCDF file's first bytes", STREAM_READER),
-        "engine/hydro/exodus_file.cpp": Allowance("reads an EXODUS mesh (NC_NOWRITE)", NETCDF_READER),
-        "engine/hydro/netcdf_check_read.cpp": Allowance("reads a netCDF file to check it (NC_NOWRITE)",
-                                                        NETCDF_READER),
+        "engine/hydro/netcdf_openings.cpp": Allowance(
+            "opens a netCDF file for the EXODUS readers and the check of their reads (NC_NOWRITE)", NETCDF_READER),
         "engine/los/response_functions.cpp": Allowance("reads a detector's response functions", STREAM_READER),
         "engine/radtrans/source_text_file.cpp": Allowance("reads a source's text file", STREAM_READER),
         "app/preferences_dialog_impl.cpp": Allowance("reads the preferences file", FILE_READER),
@@ -183,7 +182,24 @@ PROGRAM_STARTS = Rule(
     },
 )
 
+# The netCDF library guards none of its tables, so every call into it goes
+# through netcdf_call (engine/hydro/netcdf_library_calls.h), which lets one
+# thread in at a time. Its text of a status keeps no table and may be asked
+# anywhere. Let through: a call in an allowed object that skips netcdf_call.
+NETCDF_CALLS = Rule(
+    what="calls the netCDF library outside the readers that call it one thread at a time",
+    symbols=r"^nc_(?!strerror$)[a-z_0-9]+$",
+    allowed={
+        "engine/hydro/exodus_file.cpp": Allowance("the readers' calls, each through netcdf_call"),
+        "engine/hydro/netcdf_openings.cpp": Allowance("the opening and closing of a file, through netcdf_call"),
+        "engine/hydro/netcdf_dimension_lengths.cpp": Allowance("the lengths of dimensions, through netcdf_call"),
+        "engine/hydro/hdf5_variable_reads.cpp": Allowance("the type of a variable, through netcdf_call"),
+        "engine/hydro/netcdf_check_read.cpp": Allowance("the checking process's walk, through netcdf_call"),
+    },
+)
+
 RULES = {
+    "netcdf_calls": NETCDF_CALLS,
     "thread_starts": THREAD_STARTS,
     "qt_pool": QT_POOL,
     "file_writes": FILE_WRITES,

@@ -34,6 +34,7 @@ EXPECTED = {
     "image_saved.cpp": {"file_writes"},
     "file_copied.cpp": {"file_writes"},
     "program_started.cpp": {"program_starts"},
+    "netcdf_called.cpp": {"netcdf_calls"},
     "frame_size.cpp": {"window_frames"},
     "frame_geometry.cpp": {"window_frames"},
     "frame_of_the_platform_window.cpp": set(),

@@ -2,6 +2,7 @@
 // file share one opening; a file replaced or rewritten since is opened
 // afresh, and outside a scope every open is an opening of its own.
 
+#include "engine/hydro/netcdf_library_calls.h"
 #include "engine/hydro/netcdf_openings.h"
 #include "tests/support/numbered_exodus_mesh.h"
 #include "tests/support/temp_dir.h"
@@ -9,11 +10,14 @@
 #include <gtest/gtest.h>
 #include <netcdf.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -88,6 +92,28 @@ TEST(NetcdfOpenings, AScopeSharesTheOpeningOfAnUnchangedFileOnly)
     ASSERT_TRUE(rewritten);
     EXPECT_EQ(Blocks(*rewritten), 7u) << "rewritten";
     EXPECT_EQ(Opened(mesh).get(), rewritten.get());
+}
+
+// The library guards none of its tables: a thread's open waits while
+// another thread is in the library, whichever file each works on.
+TEST(NetcdfOpenings, AnOpenWaitsWhileAnotherThreadIsInTheLibrary)
+{
+    didevod::test::TempDir dir;
+    const fs::path mesh = dir.path() / "mesh.exo";
+    ASSERT_NO_FATAL_FAILURE(WriteMesh(mesh, 2));
+    std::atomic<bool> opened{false};
+    std::unique_lock inTheLibrary(didevod::hydro::netcdf_library_mutex());
+    std::thread reader([&] {
+        Opened(mesh);
+        opened = true;
+    });
+    // Ample for an open of a two-block mesh; a slower machine only makes
+    // the open come later, which this asks of it anyway.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(opened) << "the open went into the library while another thread was in it";
+    inTheLibrary.unlock();
+    reader.join();
+    EXPECT_TRUE(opened);
 }
 
 }  // namespace
