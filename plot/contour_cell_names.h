@@ -24,15 +24,9 @@ struct PickWindow;
 void DrawNamedRegionCells(const RegionData& region,
                           const std::function<const ContourStripGeometry&(int strip)>& geometry);
 
-// The cells of a region of columns, strips or a mesh that meet the window,
-// found through the index of where its cells lie, each cut into its
-// triangles as drawing cuts it, without a look at any cell far from the
-// window: those whose box round their corners placed on the layer's axes
-// meets it.
-void DrawNamedCellsNear(const RegionData& region, const VGraphLayer& layer, const PickWindow& window,
-                        const ContourCellIndex& index);
-
-// A grid's cells that meet the window, found from the region's own edges
-// placed on the layer's axes, without a look at any other cell: each drawn
-// as the two triangles that drawing cuts a rectangle into.
-void DrawNamedGridCells(const RegionData& grid, const VGraphLayer& layer, const PickWindow& window);
+// The cells that meet the window (plot/cells_meeting_window.h), each as
+// drawing cuts it: a grid's found from its own edges, the other regions'
+// through the index of where their cells lie, without a look at any cell
+// far from the window.
+void DrawNamedCellsMeeting(const RegionData& region, const VGraphLayer& layer, const PickWindow& window,
+                           const ContourCellIndex* index);

@@ -235,10 +235,9 @@ void VContourPlot::DrawSelect(VGLGraphWidget* widget, bool all, int region)
         }
         glPushName(GLuint(i));
         const VGraphLayer& layer = *PlacingLayer(widget);
-        if (window && data.GetModelKind() == RegionData::Grid) {
-            DrawNamedGridCells(data, layer, *window);
-        } else if (window) {
-            DrawNamedCellsNear(data, layer, *window, drawCache_->CellIndex(data));
+        if (window) {
+            DrawNamedCellsMeeting(data, layer, *window,
+                                  data.GetModelKind() == RegionData::Grid ? nullptr : &drawCache_->CellIndex(data));
         } else {
             const ContourRegionGeometry& geometry = drawCache_->Geometry(data, layer);
             DrawNamedRegionCells(data, [&geometry](int strip) -> const ContourStripGeometry& {

@@ -13,11 +13,12 @@
 // shows each display window of the file the window has (they draw with
 // OpenGL: on an X screen) and chooses its second time, then its second
 // variable; in a data window that shows a contour it then shows the mesh
-// lines (as Contour Properties > Wire Frame does) and asks for a Line Out
+// lines (as Contour Properties > Wire Frame does), clicks the middle of the
+// graph in the Data mouse mode, and asks for a Line Out
 // through the middle of the graph, ending when the line-outs' curves have
 // come; each step printed as
 //
-//   display=NAME step=show|time2|variable2|mesh|lineout shown_s=S hold_ms=H
+//   display=NAME step=show|time2|variable2|mesh|dataclick|lineout shown_s=S hold_ms=H
 //
 // Each step paints the window's graph before it ends, so that its hold
 // includes the first paint of what it changed.
@@ -41,6 +42,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -142,11 +144,28 @@ void LineOutThroughTheMiddle()
     contour->repaint();
 }
 
+// A Data click in the middle of the graph, as a user clicks in the Data
+// mouse mode, and the graph painted with the picked cell marked.
+void DataClickInTheMiddle()
+{
+    const auto [graph, plot] = ShownContour();
+    if (plot == nullptr)
+        return;
+    graph->SetCursorMode(3);
+    const QPointF middle(graph->width() / 2, graph->height() / 2);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, middle, graph->mapToGlobal(middle), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(graph, &click);
+    }
+    graph->repaint();
+}
+
 bool LineOutCurvesCame()
 {
     const VContourPlot* plot = ShownContour().second;
     const VLineoutWindow* window = plot != nullptr ? VLineoutWindow::FindWindowOf(plot) : nullptr;
-    return window == nullptr || !window->IsMakingMeshCurves();
+    return window == nullptr || !window->IsMakingCurves();
 }
 
 std::vector<Visit> PageVisits()
@@ -189,6 +208,7 @@ void AddContourVisits(std::vector<Visit>& visits, const char* name)
 {
     const std::string label = std::string("display=") + name;
     visits.push_back({label + " step=mesh", ShowMeshLines, {}});
+    visits.push_back({label + " step=dataclick", DataClickInTheMiddle, {}});
     visits.push_back({label + " step=lineout", LineOutThroughTheMiddle, LineOutCurvesCame});
 }
 
