@@ -218,11 +218,12 @@ TEST_F(LineoutExtractionGL, ALogarithmicContourPlotGivesLogarithmicValueAxes)
     }
 }
 
-// 12,000 cells along one line: a select pass naming them would need more
-// than 81,920 entries of its buffer, which no longer limits a line-out.
+// 20,000 cells along one line: a select pass naming them would need 120,000
+// entries of its buffer (6 a cell), which held 81,920; nothing limits a
+// line-out's cells but the mesh.
 TEST_F(LineoutExtractionGL, ALineThroughMoreCellsThanASelectPassCouldNameGivesItsWholeCurve)
 {
-    constexpr int kCells = 12000;
+    constexpr int kCells = 20000;
     std::vector<std::pair<double, double>> corners;
     for (int i = 0; i < kCells; ++i) {
         corners.emplace_back(double(i), 0.0);

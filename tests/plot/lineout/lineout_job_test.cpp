@@ -118,10 +118,17 @@ TEST_F(LineoutCurveJob, TheCurvesComeFromTheJobsThreadAsTheWorkMakesThem)
     }
 }
 
-// Each stage of the work (the cells met, the chains of touching cells)
-// ends at its first look at the stop once it says so.
+// The cells a line meets are found with looks at the stop all along, and
+// each stage of the work (the cells met, the chains of touching cells) ends
+// at its first look at the stop once it says so.
 TEST_F(LineoutCurveJob, TheWorkEndsAtTheFirstLookAtTheStopThatSaysSo)
 {
+    const ContourCellIndex index(*region);
+    int cellLooks = 0;
+    const std::function<bool()> stopAtOnce = [&cellLooks] { return ++cellLooks > 0; };
+    EXPECT_FALSE(CellsMeetingWindow(*region, MiddleStrips().axes, MiddleStrips().horizontal, &index, stopAtOnce));
+    EXPECT_EQ(cellLooks, 1);
+
     for (const int looksBeforeStop : {0, 1, 2, 3}) {
         SCOPED_TRACE(looksBeforeStop);
         int looks = 0;

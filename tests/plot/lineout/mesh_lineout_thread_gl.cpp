@@ -46,6 +46,22 @@ TEST_F(MeshLineoutThreads, TheCurvesOfAMeshAreMadeOffTheWindowThreadAndComeWhenM
     ASSERT_EQ(Curves(vertical).size(), 1);
 }
 
+// The curves' thread reads the plot's region: it is stopped before the
+// region goes.
+TEST_F(MeshLineoutThreads, ANewRegionStopsTheCurvesOfTheOldOneBeingMade)
+{
+    OpenOnALargeMesh();
+    ASSERT_TRUE(WaitForCurves());
+    contour->PlaceCrossHair(PixelOf(kSide / 2.0, kSide));
+    ASSERT_TRUE(window->IsMakingCurves());
+    const MeshCells small = RzQuads(3, 3);
+    ASSERT_TRUE(plot->ReplaceMesh(DoubleArray(small.coordinates), small.cornerCounts, DoubleArray(small.values),
+                                  small.connectivity, true, nullptr));
+    EXPECT_FALSE(window->IsMakingCurves());
+    QTest::qWait(100);
+    EXPECT_TRUE(Curves(horizontal).isEmpty());
+}
+
 TEST_F(MeshLineoutThreads, TheWindowsContourIsDrawnFromAnImageMadeOffTheWindowThread)
 {
     OpenOnALargeMesh();
