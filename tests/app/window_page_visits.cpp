@@ -16,7 +16,9 @@
 // lines (as Contour Properties > Wire Frame does), clicks the middle of the
 // graph in the Data mouse mode, and asks for a Line Out
 // through the middle of the graph, ending when the line-outs' curves have
-// come; each step printed as
+// come (or, with DIDEVOD_VISIT_STOP_DURING_LINEOUT set, sends the program a
+// termination request right after the Line Out and prints
+// "lineout_stop making=0|1 at_ns=NS pid=PID"); each step printed as
 //
 //   display=NAME step=show|time2|variable2|mesh|dataclick|lineout shown_s=S hold_ms=H
 //
@@ -54,6 +56,8 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -204,12 +208,30 @@ void AddDisplayVisits(std::vector<Visit>& visits, const char* name)
                       {}});
 }
 
+// A termination request to the program right after the Line Out, while its
+// curves are being made: printed with whether they still were, the moment
+// (CLOCK_MONOTONIC) and the program's process, which is to end within a
+// second.
+void LineOutThenTerminate()
+{
+    LineOutThroughTheMiddle();
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    std::printf("lineout_stop making=%d at_ns=%lld pid=%d\n", LineOutCurvesCame() ? 0 : 1,
+                static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, static_cast<int>(::getpid()));
+    std::fflush(stdout);
+    ::kill(::getpid(), SIGTERM);
+}
+
 void AddContourVisits(std::vector<Visit>& visits, const char* name)
 {
     const std::string label = std::string("display=") + name;
     visits.push_back({label + " step=mesh", ShowMeshLines, {}});
     visits.push_back({label + " step=dataclick", DataClickInTheMiddle, {}});
-    visits.push_back({label + " step=lineout", LineOutThroughTheMiddle, LineOutCurvesCame});
+    if (qEnvironmentVariableIsSet("DIDEVOD_VISIT_STOP_DURING_LINEOUT"))
+        visits.push_back({label + " step=lineout_stop", LineOutThenTerminate, {}});
+    else
+        visits.push_back({label + " step=lineout", LineOutThroughTheMiddle, LineOutCurvesCame});
 }
 
 std::vector<Visit> ScriptedSteps()
