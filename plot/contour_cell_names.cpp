@@ -120,25 +120,27 @@ void DrawNamedRegionCells(const RegionData& region,
     }
 }
 
-void DrawNamedCellsMeeting(const RegionData& region, const VGraphLayer& layer, const PickWindow& window,
-                           const ContourCellIndex* index)
+void DrawNamedPickedCell(const RegionData& region, const VGraphLayer& layer, const PickWindow& window,
+                         const ContourCellIndex* index)
 {
     const std::optional<LineoutCells> cells = CellsMeetingWindow(region, ContourAxesKey::Of(layer), window, index);
+    if (!cells || cells->empty()) {
+        return;
+    }
     const bool grid = region.GetModelKind() == RegionData::Grid;
     const bool mesh = region.GetModelKind() == RegionData::Mesh || region.GetModelKind() == RegionData::Polar;
-    for (const auto& [outer, inner] : cells.value_or(LineoutCells{})) {
-        glPushName(GLuint(outer));
-        if (!mesh) {
-            glPushName(GLuint(inner));
-        }
-        if (grid) {
-            DrawGridCell(region, layer, outer, inner);
-        } else {
-            DrawCell(region, layer, mesh ? 0 : outer, mesh ? outer : inner);
-        }
-        if (!mesh) {
-            glPopName();
-        }
+    const auto [outer, inner] = cells->back();
+    glPushName(GLuint(outer));
+    if (!mesh) {
+        glPushName(GLuint(inner));
+    }
+    if (grid) {
+        DrawGridCell(region, layer, outer, inner);
+    } else {
+        DrawCell(region, layer, mesh ? 0 : outer, mesh ? outer : inner);
+    }
+    if (!mesh) {
         glPopName();
     }
+    glPopName();
 }
