@@ -1,6 +1,7 @@
 #include "plot/cells_meeting_window.h"
 
 #include "plot/cell_triangulation.h"
+#include "plot/cell_work_stop.h"
 #include "plot/contour_cell_index.h"
 #include "plot/graph_layer.h"
 #include "plot/region_data.h"
@@ -12,9 +13,6 @@
 #include <vector>
 
 namespace {
-
-// Cells looked at between two looks at the stop.
-constexpr int kCellsBetweenLooks = 256;
 
 struct Point {
     double x;
@@ -162,10 +160,14 @@ std::optional<LineoutCells> CellsMeetingWindow(const RegionData& region, const C
     }
     const bool mesh = region.GetModelKind() == RegionData::Mesh || region.GetModelKind() == RegionData::Polar;
     const auto [x0, x1, y0, y1] = DataSpan(axes, within);
+    const std::optional<std::vector<StripCell>> nearWindow = index->CellsNear(x0, x1, y0, y1, stop);
+    if (!nearWindow) {
+        return std::nullopt;
+    }
+    CellWorkStop looks(stop);
     std::vector<unsigned> triangles;
-    long looked = 0;
-    for (const StripCell& near : index->CellsNear(x0, x1, y0, y1)) {
-        if (stop && ++looked % kCellsBetweenLooks == 0 && stop()) {
+    for (const StripCell& near : *nearWindow) {
+        if (looks.Stopped()) {
             return std::nullopt;
         }
         if (CellMeets(region, near.strip, near.cell, axes, within, triangles)) {

@@ -4,7 +4,6 @@
 #include "plot/contour_cell_index.h"
 #include "plot/region_data.h"
 
-#include <memory>
 
 namespace {
 
@@ -16,29 +15,35 @@ public:
     {
     }
 
+    // Nothing once the stop is seen.
     std::optional<LineoutCells> Along(bool horizontal)
     {
+        const std::optional<const ContourCellIndex*> index = Index();
+        if (!index) {
+            return std::nullopt;
+        }
         return CellsMeetingWindow(*source_.region, strips_.axes, horizontal ? strips_.horizontal : strips_.vertical,
-                                  Index(), stop_);
+                                  *index, stop_);
     }
 
 private:
-    // The source's index, or one made once from the region; none for a grid.
-    const ContourCellIndex* Index()
+    // The source's index, or one made once from the region; none for a
+    // grid; nothing once the stop is seen while one is made.
+    std::optional<const ContourCellIndex*> Index()
     {
         if (source_.index != nullptr || source_.region->GetModelKind() == RegionData::Grid) {
             return source_.index;
         }
         if (!made_) {
-            made_ = std::make_unique<ContourCellIndex>(*source_.region);
+            made_ = ContourCellIndex::Made(*source_.region, stop_);
         }
-        return made_.get();
+        return made_ ? std::optional{&*made_} : std::nullopt;
     }
 
     const RegionLineoutSource& source_;
     const LineoutStrips& strips_;
     const std::function<bool()>& stop_;
-    std::unique_ptr<ContourCellIndex> made_;
+    std::optional<ContourCellIndex> made_;
 };
 
 class RegionCurves {

@@ -138,6 +138,29 @@ TEST_F(LineoutCurveJob, TheWorkEndsAtTheFirstLookAtTheStopThatSaysSo)
     }
 }
 
+// The index of a region with none, made by the job, and the look-up of the
+// cells near a line in it look at the stop all along: a stop seen while
+// either works ends the job at that look, the cells done after it counted by
+// the looks (one every CellWorkStop::kCellsBetweenLooks cells).
+TEST_F(LineoutCurveJob, AStopWhileTheIndexIsMadeOrLookedInEndsTheJobAtItsNextLook)
+{
+    // The index files each of the 90000 cells twice: a look every 256 of
+    // them comes hundreds of times before the lines' few hundred cells.
+    constexpr int kLooksWhileMaking = 300;
+    int looks = 0;
+    const std::function<bool()> stopWhileMaking = [&looks] { return ++looks > kLooksWhileMaking; };
+    EXPECT_FALSE(RegionLineouts(Sources(), MiddleStrips(), stopWhileMaking).has_value());
+    EXPECT_EQ(looks, kLooksWhileMaking + 1);
+
+    // A look-up of the whole region gathers every cell: the first look ends it.
+    const ContourCellIndex index(*region);
+    looks = 0;
+    const std::function<bool()> stopAtOnce = [&looks] { return ++looks > 0; };
+    EXPECT_FALSE(index.CellsNear(-1, 301, -2, 602, stopAtOnce).has_value());
+    EXPECT_EQ(looks, 1);
+    EXPECT_EQ(index.CellsNear(-1, 301, -2, 602, {})->size(), std::size_t(kSide) * kSide);
+}
+
 TEST_F(LineoutCurveJob, AJobLetGoOfWhileItWorksHandsNothingOver)
 {
     // 1000 x 1000 quads: the job's index of their places is still being
