@@ -1,5 +1,6 @@
 #include "plot/contour_cell_index.h"
 
+#include "plot/cell_work_stop.h"
 #include "plot/region_data.h"
 
 #include <algorithm>
@@ -44,12 +45,32 @@ ContourCellIndex::Box ContourCellIndex::CellBox(const RegionData& region, int st
 
 ContourCellIndex::ContourCellIndex(const RegionData& region)
 {
+    const std::function<bool()> never;
+    CellWorkStop noStop(never);
+    File(region, noStop);
+}
+
+std::optional<ContourCellIndex> ContourCellIndex::Made(const RegionData& region, const std::function<bool()>& stop)
+{
+    ContourCellIndex index;
+    CellWorkStop looks(stop);
+    if (!index.File(region, looks)) {
+        return std::nullopt;
+    }
+    return index;
+}
+
+bool ContourCellIndex::File(const RegionData& region, CellWorkStop& stop)
+{
     std::vector<std::pair<StripCell, Box>> boxes;
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     double xMost = -kInfinity, yMost = -kInfinity;
     xLeast_ = yLeast_ = kInfinity;
     for (int strip = 0; strip < region.GetStripCount(); ++strip) {
         for (int cell = 0; cell < region.GetStripCellCount(strip); ++cell) {
+            if (stop.Stopped()) {
+                return false;
+            }
             const Box box = CellBox(region, strip, cell);
             boxes.emplace_back(StripCell{strip, cell}, box);
             if (std::isfinite(box.x0) && std::isfinite(box.x1) && std::isfinite(box.y0) && std::isfinite(box.y1)) {
@@ -77,18 +98,28 @@ ContourCellIndex::ContourCellIndex(const RegionData& region)
     bucketHeight_ = height > 0.0 ? height / rows_ : 1.0;
     starts_.assign(static_cast<std::size_t>(columns_) * rows_ + 1, 0);
     for (const auto& [cell, box] : boxes) {
+        if (stop.Stopped()) {
+            return false;
+        }
         if (!ForEachBucket(box, [this](std::size_t bucket) { ++starts_[bucket + 1]; })) {
             unfiled_.push_back(cell);
         }
     }
     for (std::size_t bucket = 1; bucket < starts_.size(); ++bucket) {
+        if (stop.Stopped()) {
+            return false;
+        }
         starts_[bucket] += starts_[bucket - 1];
     }
     cells_.resize(static_cast<std::size_t>(starts_.back()));
     std::vector<int> filled(starts_.begin(), starts_.end() - 1);
     for (const auto& [cell, box] : boxes) {
+        if (stop.Stopped()) {
+            return false;
+        }
         ForEachBucket(box, [&, cell = cell](std::size_t bucket) { cells_[std::size_t(filled[bucket]++)] = cell; });
     }
+    return true;
 }
 
 std::pair<int, int> ContourCellIndex::Columns(double x0, double x1) const
@@ -124,15 +155,29 @@ bool ContourCellIndex::ForEachBucket(const Box& box, Visit visit) const
 
 std::vector<StripCell> ContourCellIndex::CellsNear(double x0, double x1, double y0, double y1) const
 {
+    return *CellsNear(x0, x1, y0, y1, {});
+}
+
+std::optional<std::vector<StripCell>> ContourCellIndex::CellsNear(double x0, double x1, double y0, double y1,
+                                                                  const std::function<bool()>& stop) const
+{
+    CellWorkStop looks(stop);
     std::vector<StripCell> near = unfiled_;
     if (!std::isnan(x0) && !std::isnan(x1) && !std::isnan(y0) && !std::isnan(y1) && !cells_.empty()) {
         const auto [firstColumn, lastColumn] = Columns(x0, x1);
         const auto [firstRow, lastRow] = Rows(y0, y1);
         for (int row = firstRow; row <= lastRow; ++row) {
             const std::size_t rowStart = static_cast<std::size_t>(row) * columns_;
+            if (looks.Stopped(starts_[rowStart + lastColumn + 1] - starts_[rowStart + firstColumn])) {
+                return std::nullopt;
+            }
             near.insert(near.end(), cells_.begin() + starts_[rowStart + firstColumn],
                         cells_.begin() + starts_[rowStart + lastColumn + 1]);
         }
+    }
+    // The sort grows with the cells gathered: a look before it.
+    if (looks.Stopped(long(near.size()))) {
+        return std::nullopt;
     }
     std::sort(near.begin(), near.end());
     near.erase(std::unique(near.begin(), near.end()), near.end());

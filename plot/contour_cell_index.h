@@ -5,9 +5,14 @@
 // own coordinates, filed in the buckets of an even grid over the region, so
 // that the cells that may meet a box are found from the buckets it covers,
 // without a look at any other cell. Made in one pass over the cells, once
-// for a region, and kept while the region is drawn.
+// for a region, and kept while the region is drawn. Made or looked in on a
+// line-out's thread, both look at its stop every few hundred cells.
 
+#include <functional>
+#include <optional>
 #include <vector>
+
+class CellWorkStop;
 
 class RegionData;
 
@@ -23,12 +28,20 @@ class ContourCellIndex {
 public:
     explicit ContourCellIndex(const RegionData& region);
 
+    // The region's index, or nothing once `stop` is seen.
+    static std::optional<ContourCellIndex> Made(const RegionData& region, const std::function<bool()>& stop);
+
     // The cells whose box may meet [x0, x1] x [y0, y1] (data coordinates,
     // either order): every cell whose box does, and a few near it, each
-    // once, in ascending order.
+    // once, in ascending order; nothing once `stop` is seen.
+    std::optional<std::vector<StripCell>> CellsNear(double x0, double x1, double y0, double y1,
+                                                    const std::function<bool()>& stop) const;
     std::vector<StripCell> CellsNear(double x0, double x1, double y0, double y1) const;
 
 private:
+    ContourCellIndex() = default;
+    // Files the region's cells; false once the stop is seen.
+    bool File(const RegionData& region, CellWorkStop& stop);
     struct Box {
         double x0, x1, y0, y1;
     };

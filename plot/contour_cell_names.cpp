@@ -1,9 +1,11 @@
 #include "plot/contour_cell_names.h"
 
 #include "plot/cell_triangulation.h"
+#include "plot/cells_meeting_window.h"
 #include "plot/contour_cell_index.h"
 #include "plot/contour_draw_cache.h"
 #include "plot/graph_layer.h"
+#include "plot/lineout_plot_data.h"
 #include "plot/pick_window.h"
 #include "plot/region_data.h"
 
@@ -11,7 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -47,41 +49,6 @@ void DrawCellTriangles(const ContourStripGeometry& strip, const CellTriangles& c
     glEnd();
 }
 
-// The edges as drawing places them on the axis: normalised, in single
-// precision.
-std::vector<float> NormalizedEdges(const DoubleArray& edges, const VAxis* axis)
-{
-    std::vector<float> placed;
-    placed.reserve(static_cast<std::size_t>(edges.size()));
-    for (int i = 0; i < edges.size(); ++i) {
-        placed.push_back(float(VGraphLayer::AxisDataToNormalized(axis, edges[i])));
-    }
-    return placed;
-}
-
-// The lines between consecutive edges that meet [low, high], ascending.
-std::vector<int> LinesMeeting(const std::vector<float>& edges, double low, double high)
-{
-    std::vector<int> lines;
-    for (std::size_t line = 0; line + 1 < edges.size(); ++line) {
-        const std::pair<float, float> ends = std::minmax(edges[line], edges[line + 1]);
-        if (ends.second >= low && ends.first <= high) {
-            lines.push_back(static_cast<int>(line));
-        }
-    }
-    return lines;
-}
-
-// The data coordinates of the window along an axis, widened by a little
-// more than single precision may move a placed corner.
-std::pair<double, double> DataSpan(const VAxis* axis, double low, double high)
-{
-    constexpr double kPlacingMargin = 1e-6;
-    const double margin = kPlacingMargin * (1.0 + std::max(std::abs(low), std::abs(high)));
-    return std::minmax(VGraphLayer::AxisNormalizedToData(axis, low - margin),
-                       VGraphLayer::AxisNormalizedToData(axis, high + margin));
-}
-
 // The two triangles of a fan from the lower left corner, as a rectangle
 // of the grid is cut.
 void DrawRectangle(float x0, float x1, float y0, float y1)
@@ -89,6 +56,33 @@ void DrawRectangle(float x0, float x1, float y0, float y1)
     glBegin(GL_TRIANGLES);
     for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}}) {
         glVertex3f(x, y, 0.0f);
+    }
+    glEnd();
+}
+
+void DrawGridCell(const RegionData& grid, const VGraphLayer& layer, int row, int column)
+{
+    const DoubleArray& xs = grid.GetXArrays().front();
+    const DoubleArray& ys = grid.GetYArrays().front();
+    const auto placed = [](const VAxis* axis, double value) {
+        return float(VGraphLayer::AxisDataToNormalized(axis, value));
+    };
+    DrawRectangle(placed(layer.GetAxis(0), xs[column]), placed(layer.GetAxis(0), xs[column + 1]),
+                  placed(layer.GetAxis(1), ys[row]), placed(layer.GetAxis(1), ys[row + 1]));
+}
+
+// A cell of columns, strips or a mesh as the triangles it is drawn with.
+void DrawCell(const RegionData& region, const VGraphLayer& layer, int strip, int cell)
+{
+    const std::vector<unsigned> corners = CellCorners(region, strip, cell);
+    const std::vector<float> placed = PlacedCellCorners(region, strip, cell, layer);
+    std::vector<unsigned> triangles;
+    TriangulateCell(region.GetNodeTables()[static_cast<std::size_t>(strip)], corners, triangles);
+    glBegin(GL_TRIANGLES);
+    // Every triangle's corner is one of the cell's.
+    for (unsigned node : triangles) {
+        const auto corner = std::find(corners.begin(), corners.end(), node) - corners.begin();
+        glVertex3fv(placed.data() + 3 * corner);
     }
     glEnd();
 }
@@ -126,65 +120,27 @@ void DrawNamedRegionCells(const RegionData& region,
     }
 }
 
-void DrawNamedGridCells(const RegionData& grid, const VGraphLayer& layer, const PickWindow& window)
+void DrawNamedPickedCell(const RegionData& region, const VGraphLayer& layer, const PickWindow& window,
+                         const ContourCellIndex* index)
 {
-    const std::vector<float> xs = NormalizedEdges(grid.GetXArrays().front(), layer.GetAxis(0));
-    const std::vector<float> ys = NormalizedEdges(grid.GetYArrays().front(), layer.GetAxis(1));
-    const std::vector<int> columns = LinesMeeting(xs, window.xMin, window.xMax);
-    if (columns.empty()) {
+    const std::optional<LineoutCells> cells = CellsMeetingWindow(region, ContourAxesKey::Of(layer), window, index);
+    if (!cells || cells->empty()) {
         return;
     }
-    for (const int row : LinesMeeting(ys, window.yMin, window.yMax)) {
-        glPushName(GLuint(row));
-        for (const int column : columns) {
-            glPushName(GLuint(column));
-            DrawRectangle(xs[std::size_t(column)], xs[std::size_t(column) + 1], ys[std::size_t(row)],
-                          ys[std::size_t(row) + 1]);
-            glPopName();
-        }
-        glPopName();
-    }
-}
-
-void DrawNamedCellsNear(const RegionData& region, const VGraphLayer& layer, const PickWindow& window,
-                        const ContourCellIndex& index)
-{
+    const bool grid = region.GetModelKind() == RegionData::Grid;
     const bool mesh = region.GetModelKind() == RegionData::Mesh || region.GetModelKind() == RegionData::Polar;
-    const auto [x0, x1] = DataSpan(layer.GetAxis(0), window.xMin, window.xMax);
-    const auto [y0, y1] = DataSpan(layer.GetAxis(1), window.yMin, window.yMax);
-    std::vector<unsigned> triangles;
-    for (const StripCell& near : index.CellsNear(x0, x1, y0, y1)) {
-        const std::vector<unsigned> corners = CellCorners(region, near.strip, near.cell);
-        const std::vector<float> placed = PlacedCellCorners(region, near.strip, near.cell, layer);
-        float xMin = std::numeric_limits<float>::infinity();
-        float yMin = xMin;
-        float xMax = -xMin;
-        float yMax = -xMin;
-        for (std::size_t at = 0; at + 2 < placed.size(); at += 3) {
-            xMin = std::min(xMin, placed[at]);
-            xMax = std::max(xMax, placed[at]);
-            yMin = std::min(yMin, placed[at + 1]);
-            yMax = std::max(yMax, placed[at + 1]);
-        }
-        if (!window.Meets(xMin, xMax, yMin, yMax)) {
-            continue;
-        }
-        triangles.clear();
-        TriangulateCell(region.GetNodeTables()[static_cast<std::size_t>(near.strip)], corners, triangles);
-        if (!mesh) {
-            glPushName(GLuint(near.strip));
-        }
-        glPushName(GLuint(near.cell));
-        glBegin(GL_TRIANGLES);
-        // Every triangle's corner is one of the cell's.
-        for (unsigned node : triangles) {
-            const auto corner = std::find(corners.begin(), corners.end(), node) - corners.begin();
-            glVertex3fv(placed.data() + 3 * corner);
-        }
-        glEnd();
-        glPopName();
-        if (!mesh) {
-            glPopName();
-        }
+    const auto [outer, inner] = cells->back();
+    glPushName(GLuint(outer));
+    if (!mesh) {
+        glPushName(GLuint(inner));
     }
+    if (grid) {
+        DrawGridCell(region, layer, outer, inner);
+    } else {
+        DrawCell(region, layer, mesh ? 0 : outer, mesh ? outer : inner);
+    }
+    if (!mesh) {
+        glPopName();
+    }
+    glPopName();
 }

@@ -7,8 +7,9 @@
 // caller), a grid names row and column, columns and strips name the strip
 // and its cell, a mesh names the cell alone.
 //
-// Given the pick's window (plot/pick_window.h), only the cells that meet it
-// are drawn, which finds the same hits at the cost of those few cells.
+// Given the pick's window (plot/pick_window.h), only the cell the pick takes
+// of those that meet it is drawn, which finds the same pick at the cost of
+// the cells near the window.
 
 #include <functional>
 
@@ -24,15 +25,12 @@ struct PickWindow;
 void DrawNamedRegionCells(const RegionData& region,
                           const std::function<const ContourStripGeometry&(int strip)>& geometry);
 
-// The cells of a region of columns, strips or a mesh that meet the window,
-// found through the index of where its cells lie, each cut into its
-// triangles as drawing cuts it, without a look at any cell far from the
-// window: those whose box round their corners placed on the layer's axes
-// meets it.
-void DrawNamedCellsNear(const RegionData& region, const VGraphLayer& layer, const PickWindow& window,
-                        const ContourCellIndex& index);
-
-// A grid's cells that meet the window, found from the region's own edges
-// placed on the layer's axes, without a look at any other cell: each drawn
-// as the two triangles that drawing cuts a rectangle into.
-void DrawNamedGridCells(const RegionData& grid, const VGraphLayer& layer, const PickWindow& window);
+// The one cell of the region a pick through the window takes, as drawing
+// cuts it: of the cells that meet the window (plot/cells_meeting_window.h;
+// a grid's found from its own edges, the other regions' through the index
+// of where their cells lie, without a look at any cell far from it) the
+// last, as a pick takes the last of its equal hits (plot/selection_hits.h).
+// A pick over cells smaller than its pixels names one, not the hundreds
+// that would overflow its buffer.
+void DrawNamedPickedCell(const RegionData& region, const VGraphLayer& layer, const PickWindow& window,
+                         const ContourCellIndex* index);

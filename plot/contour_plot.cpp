@@ -113,7 +113,7 @@ VContourPlot::VContourPlot(ContourDataSet* set, const QString& colorMapName, VGL
 
 VContourPlot::~VContourPlot()
 {
-    rasters_->StopJobs();
+    StopRegionReaders();
     drawCache_->LetGoOfBuffers();
     const std::int64_t bytes = drawCache_->DrawingBytes();
     LetGoOffThread(std::move(drawCache_), bytes);
@@ -210,7 +210,7 @@ bool VContourPlot::ReplaceRegion(std::unique_ptr<RegionData> region, int valueLo
     if (region->GetModelKind() == RegionData::Unusable || region->GetValueLocation() != valueLocation) {
         return false;
     }
-    rasters_->StopJobs();
+    StopRegionReaders();
     drawCache_->Forget(set->GetRegions().front()->GetRegionId());
     set->ReplaceRegion(0, region.release());
     UpdateRange();
@@ -220,6 +220,18 @@ bool VContourPlot::ReplaceRegion(std::unique_ptr<RegionData> region, int valueLo
         layer->GetGraph()->ClearSelection();
     }
     return true;
+}
+
+void VContourPlot::StopRegionReaders()
+{
+    rasters_->StopJobs();
+    emit RegionsToChange();
+}
+
+const ContourCellIndex* VContourPlot::FoundCellIndex(const RegionData& region) const
+{
+    const auto found = drawCache_->cellIndexes.find(region.GetRegionId());
+    return found != drawCache_->cellIndexes.end() ? &found->second : nullptr;
 }
 
 ContourDataSet* VContourPlot::GetContourDataSet() const

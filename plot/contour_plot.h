@@ -27,6 +27,7 @@
 #include <optional>
 #include <vector>
 
+class ContourCellIndex;
 class ContourDataSet;
 class QPoint;
 class RegionData;
@@ -220,8 +221,14 @@ public:
     // The arrays kept between paints.
     const ContourDrawCache& DrawCache() const { return *drawCache_; }
 
+    // The index of where the region's cells lie, when one was made.
+    const ContourCellIndex* FoundCellIndex(const RegionData& region) const;
+
 signals:
     void ContourPropertiesChanged();
+    // The regions, or the indexes of their cells, are about to change or go:
+    // whatever reads them off the window's thread stops first.
+    void RegionsToChange();
 
 protected:
     // Registers the plot with the widget; no data set.
@@ -238,6 +245,8 @@ protected:
 
 private:
     void CommonStart(VGLGraphWidget* widget, const QString& colorMapName, ContourDataSet* set);
+    // Stops the images being made and announces RegionsToChange.
+    void StopRegionReaders();
     // The region joins the data set; the ranges widen over it and become
     // the plotted ones. Its colours are the caller's to make.
     void AddRegion(const QString& dataName, RegionData* region);

@@ -223,9 +223,9 @@ void VContourPlot::DrawSelect(VGLGraphWidget* widget, bool all, int region)
     }
     EnableSquareClipPlanes();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    // Only the cells within the pick's few pixels can be hit; a grid's are
-    // found from its edges, other regions' through where their cells lie,
-    // without the triangles of every cell.
+    // Only the cells within the pick's few pixels can be hit, and only the
+    // one it takes is named: a grid's found from its edges, other regions'
+    // through where their cells lie, without the triangles of every cell.
     const std::optional<PickWindow> window = CurrentPickWindow();
     const QList<RegionData*> regions = DrawnRegions();
     for (int i = 0; i < regions.size(); ++i) {
@@ -235,10 +235,9 @@ void VContourPlot::DrawSelect(VGLGraphWidget* widget, bool all, int region)
         }
         glPushName(GLuint(i));
         const VGraphLayer& layer = *PlacingLayer(widget);
-        if (window && data.GetModelKind() == RegionData::Grid) {
-            DrawNamedGridCells(data, layer, *window);
-        } else if (window) {
-            DrawNamedCellsNear(data, layer, *window, drawCache_->CellIndex(data));
+        if (window) {
+            DrawNamedPickedCell(data, layer, *window,
+                                data.GetModelKind() == RegionData::Grid ? nullptr : &drawCache_->CellIndex(data));
         } else {
             const ContourRegionGeometry& geometry = drawCache_->Geometry(data, layer);
             DrawNamedRegionCells(data, [&geometry](int strip) -> const ContourStripGeometry& {

@@ -38,9 +38,8 @@ LineoutCells StripCells(const RegionData& region, int strip);
 // by more than one.
 std::vector<LineoutCells> SplitIntoRuns(const LineoutCells& hits);
 
-// A mesh cell a line-out's pick met, with all its curves take of it: read
-// from the region on the window's thread, a few values a cell, so that the
-// curves are made of them on any thread while the region may change.
+// A mesh cell a line-out met, with all its curves take of it: a few values
+// a cell, read from the region.
 struct MeshLineoutHit {
     int cell = 0;
     std::vector<double> xs;  // the corners
@@ -54,8 +53,8 @@ struct MeshLineoutHit {
     double top = 0.0;
 };
 
-// The picked cells of a mesh region, in drawing order; hits outside its
-// cells are skipped.
+// The cells of a mesh region a line met, in the given order; hits outside
+// its cells are skipped.
 std::vector<MeshLineoutHit> MeshLineoutHits(const RegionData& region, const std::vector<int>& hitCells);
 
 // The hits grouped into chains of touching cells (a node of one in or on

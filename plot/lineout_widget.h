@@ -3,17 +3,20 @@
 // A graph of a line-out window: a graph widget cut down to one layer whose
 // right-click popup has no Layers menu and whose tool bars are never shown.
 // The contour graph (layer type 4) shows the window's contour plot, which
-// it borrows from its source graph, and carries the cross-hair: it picks
-// the cells along the lines through it and moves it by single pixels. The
+// it borrows from its source graph, and carries the cross-hair: it tells
+// where the lines through it lie and moves it by single pixels. The
 // two line-out graphs (type 1) show the curves and refit their value axis
 // at every rebuild while "Auto Rescale" is on. A value picked in data mode
 // in any graph is announced as a contour cell so that the others mark it.
 
 #include "plot/graph_widget.h"
 #include "plot/line_data.h"
+#include "plot/region_lineouts.h"
 #include "plot/selected_item.h"
 
 #include <QList>
+
+#include <optional>
 
 class QAction;
 class VLineoutWindow;
@@ -34,11 +37,10 @@ public:
     void ResetGraph() override;
     bool ShowSelectedValue() override;
 
-    // One cell item per cell of the region that a one-pixel strip through
-    // the cross-hair meets, across the whole plot area, in drawing order.
-    // A selection buffer that overflows yields nothing (and the crowded-area
-    // message once).
-    virtual void PickAlongLine(bool horizontal, QList<SelectedItem>& hits, int regionIndex);
+    // The strips of one pixel along the horizontal and vertical lines through
+    // the cross-hair, across the active layer's square; none without a
+    // layer or pixels.
+    std::optional<LineoutStrips> CrossHairStrips() const;
     // One pixel (dx, dy each -1, 0 or 1; y down); a step that would leave
     // the widget is refused. Stops the mouse from dragging the cross-hair,
     // picks at it and announces the pick with ItemSelected.
@@ -55,9 +57,6 @@ public:
     virtual VLineoutWindow* GetOwnerWindow() const { return owner_; }
     // "Auto Rescale" of the Graph menu; null in the contour graph.
     QAction* GetAutoRescaleAction() const { return autoRescaleAction_; }
-
-    // The selection buffer of a pick along a line, in entries.
-    static constexpr int kLineSelectBufferSize = 81920;
 
 public slots:
     // Marks what corresponds to a cell picked in another graph: the point
@@ -76,10 +75,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeGL(int width, int height) override;
-    // The select pass of PickAlongLine: the active layer's first plot draws
-    // the region's cells through a strip along the line.
-    virtual void RenderLineSelect(bool horizontal, int regionIndex);
-
 private:
     void TrimMenus(int layerType);
     // The pixel of the cross-hair's normalised position on the active layer.

@@ -1,84 +1,61 @@
-// Picking the cells along the horizontal or vertical line through the
-// cross-hair of a line-out window's contour graph.
+// Where the horizontal and vertical lines through the cross-hair of a
+// line-out window's contour graph lie: the strip of one pixel along each
+// across the active layer's square, as a pick along the line would see it.
 
 #include "plot/lineout_widget.h"
 
-#include "plot/contour_plot.h"
-#include "plot/graph_gl_state.h"
 #include "plot/graph_layer.h"
-#include "plot/plot_message.h"
-#include "plot/selection_hits.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
-#include <vector>
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
-// The first selection name of a contour plot's cells.
-constexpr GLuint kContourPlotName = 4;
+// The strip is widened by this share of its coordinates' size, as a pick's
+// window is (plot/pick_window.h), so that corners single precision places
+// on its very edge still count as within it.
+constexpr double kSinglePrecisionMargin = 1e-6;
+
+std::pair<double, double> Widened(double low, double high)
+{
+    const double margin = kSinglePrecisionMargin * (1.0 + std::max(std::abs(low), std::abs(high)));
+    return {low - margin, high + margin};
+}
+
+// The layer's normalised coordinates of the pixel wide span round the
+// framebuffer coordinate `centre` along one direction: `offset` the layer's
+// square's start in percent of the widget, `size` its size in percent,
+// `pixels` the framebuffer's.
+std::pair<double, double> PixelSpan(double centre, double offset, double size, double pixels)
+{
+    const double start = -0.5 - offset / size;
+    const double perPixel = 100.0 / (size * pixels);
+    return Widened(start + (centre - 0.5) * perPixel, start + (centre + 0.5) * perPixel);
+}
 
 }  // namespace
 
-void VLineoutWidget::PickAlongLine(bool horizontal, QList<SelectedItem>& hits, int regionIndex)
+std::optional<LineoutStrips> VLineoutWidget::CrossHairStrips() const
 {
-    if (context() == nullptr) {
-        return;
-    }
-    makeCurrent();
-    ResetFixedFunctionState();
-    std::vector<GLuint> buffer(kLineSelectBufferSize);
-    glSelectBuffer(kLineSelectBufferSize, buffer.data());
-    glRenderMode(GL_SELECT);
-    glInitNames();
-    RenderLineSelect(horizontal, regionIndex);
-    const int count = glRenderMode(GL_RENDER);
-    if (count < 0) {
-        if (GetCrowdedWarning() && GetCursorMode() != 0) {
-            ShowPlotMessage(QStringLiteral("Crowded area.  Please expand to select."), this);
-            SetCrowdedWarning(false);
-        }
-        return;
-    }
-    for (const QList<int>& names : ReadSelectionHitNames(buffer.data(), kLineSelectBufferSize, count)) {
-        SelectedItem item;
-        item.Set(names[0], names.value(1, -1), names.value(2, -1), names.value(3, -1), names.value(4, -1));
-        hits.append(item);
-    }
-}
-
-void VLineoutWidget::RenderLineSelect(bool horizontal, int regionIndex)
-{
-    VGraphLayer* layer = GetActiveLayer();
-    auto* contour = layer != nullptr ? qobject_cast<VContourPlot*>(layer->GetFirstPlot()) : nullptr;
-    if (contour == nullptr) {
-        return;
-    }
+    const VGraphLayer* layer = GetActiveLayer();
     const QSize pixels = FramebufferSize();
-    const double ratio = devicePixelRatioF();
-    GLint viewport[4] = {0, 0, pixels.width(), pixels.height()};
-    glViewport(0, 0, pixels.width(), pixels.height());
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    const VVector3D offset = GetGraphOffset();
-    const VVector3D size = GetGraphSize();
-    const VVector3D origin = layer->GetOrigin();
-    const QPoint at = GetCrossHairPixel();
-    if (horizontal) {
-        const double centre = (offset.x() + size.x() * (origin.x() / 100.0 + 0.5)) * pixels.width() / 100.0;
-        const double row = pixels.height() - (at.y() + 0.5) * ratio;
-        gluPickMatrix(centre, row, size.x() * pixels.width() / 100.0, 1.0, viewport);
-    } else {
-        const double centre = (offset.y() + size.y() * (origin.y() / 100.0 + 0.5)) * pixels.height() / 100.0;
-        const double column = (at.x() + 0.5) * ratio;
-        gluPickMatrix(column, centre, 1.0, size.y() * pixels.height() / 100.0, viewport);
+    if (layer == nullptr || pixels.isEmpty()) {
+        return std::nullopt;
     }
-    SetLayerProjection(layer);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glPushName(kContourPlotName);
-    contour->DrawSelect(this, false, regionIndex);
-    glPopName();
-    glFlush();
+    const double ratio = devicePixelRatioF();
+    const VVector3D origin = layer->GetOrigin();
+    const VVector3D size = GetGraphSize();
+    const double squareX = origin.x() * size.x() * 0.01 + GetGraphOffset().x();
+    const double squareY = origin.y() * size.y() * 0.01 + GetGraphOffset().y();
+    const QPoint at = GetCrossHairPixel();
+    // The cross-hair pixel's centre; rows count up from the framebuffer's
+    // bottom.
+    const double row = pixels.height() - (at.y() + 0.5) * ratio;
+    const double column = (at.x() + 0.5) * ratio;
+    const auto [yLow, yHigh] = PixelSpan(row, squareY, size.y(), pixels.height());
+    const auto [xLow, xHigh] = PixelSpan(column, squareX, size.x(), pixels.width());
+    const auto [squareLow, squareHigh] = Widened(-0.5, 0.5);
+    return LineoutStrips{ContourAxesKey::Of(*layer), PickWindow{squareLow, squareHigh, yLow, yHigh},
+                         PickWindow{xLow, xHigh, squareLow, squareHigh}};
 }

@@ -4,8 +4,8 @@
 #include "plot/graph_layer.h"
 #include "plot/graph_menus.h"
 #include "plot/graph_tool_bars.h"
+#include "plot/lineout_job.h"
 #include "plot/lineout_widget.h"
-#include "plot/mesh_lineout_job.h"
 #include "plot/tool_bar_pictures.h"
 
 #include <QActionGroup>
@@ -176,6 +176,7 @@ void VLineoutWindow::SetContourPlot(VContourPlot* plot)
         connect(source->GetGraph(), &QObject::destroyed, this, &QObject::deleteLater);
     }
     connect(plot, &QObject::destroyed, this, &QObject::deleteLater);
+    connect(plot, &VContourPlot::RegionsToChange, this, &VLineoutWindow::StopRegionCurves);
     VGraphLayer* layer = contourGraph_->GetActiveLayer();
     plot->SetLayer(nullptr);
     contourGraph_->BorrowPlot(plot);

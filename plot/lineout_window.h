@@ -31,8 +31,8 @@ class QFrame;
 class QToolButton;
 class RegionData;
 class VContourPlot;
-struct MeshLineoutJob;
-struct MeshLineoutLine;
+struct LineoutJob;
+struct RegionLineout;
 
 class VLineoutWindow : public VLineoutWindowBase {
     Q_OBJECT
@@ -74,11 +74,11 @@ public:
     QString GetWorkingDir() const { return workingDir_; }
     QString GetHelpPath() const { return helpPath_; }
     const SelectedItem& GetCrossHairItem() const { return crossHairItem_; }
-    // Whether the curves of mesh regions for the cross-hair's place are
-    // still being made off the window's thread.
-    bool IsMakingMeshCurves() const { return meshCurves_ != nullptr; }
-    // The thread that made the mesh curves shown last.
-    std::thread::id MeshCurvesMadeOn() const { return meshCurvesMadeOn_; }
+    // Whether the curves of the regions for the cross-hair's place are still
+    // being made off the window's thread.
+    bool IsMakingCurves() const { return curves_ != nullptr; }
+    // The thread that made the curves shown last.
+    std::thread::id CurvesMadeOn() const { return curvesMadeOn_; }
 
     // Each does nothing when on is false.
     virtual void SetZoomMode(bool on);
@@ -97,8 +97,8 @@ public slots:
     void DoViewHLineout(bool on) override;
     void DoViewVLineout(bool on) override;
     void SelectAction(QAction* action) override;
-    // Rebuilds both line-outs for the item under the cross-hair; those of
-    // mesh regions come later, made off the window's thread.
+    // Rebuilds both line-outs for the item under the cross-hair; the curves
+    // of the plot's regions come later, made off the window's thread.
     virtual void SetupLineoutPlots(SelectedItem* item);
 
 signals:
@@ -123,20 +123,15 @@ private:
     void EnableMoveButtons(bool enabled);
     void HideReadout();
     // ---- Line-out extraction (lineout_window_plots.cpp)
-    // A mesh region's lines are added to `meshLines`, whose curves are made
-    // off the window's thread.
-    void BuildRegionLineouts(const SelectedItem& item, const RegionData& region, int regionIndex,
-                             std::vector<MeshLineoutLine>& meshLines);
-    void BuildRectilinearLineouts(const SelectedItem& item, const RegionData& region, int regionIndex);
-    void BuildColumnLineouts(const SelectedItem& item, const RegionData& region, int regionIndex);
-    void BuildRowLineouts(const SelectedItem& item, const RegionData& region, int regionIndex);
-    // The cells of the mesh region the line meets.
-    MeshLineoutLine MeshLineHits(const RegionData& region, int regionIndex, bool horizontal);
-    // The curves of the lines made on a thread of their own, the line-outs
-    // finished when they come; a message when no thread could be started.
-    void StartMeshCurves(std::vector<MeshLineoutLine> lines);
+    // The curves of the regions through the cross-hair's lines made on a
+    // thread of their own, the line-outs finished when they come; a message
+    // when no thread could be started.
+    void StartRegionCurves(const VContourPlot& plot, const QList<RegionData*>& regions);
+    // Lets go of the job making curves, which stops its thread: before the
+    // plot's regions change.
+    void StopRegionCurves();
     // The curves a job made, added when the job is still the window's.
-    void TakeMeshCurves(std::uint64_t serial, std::vector<MeshLineoutLine>& lines, std::thread::id madeOn);
+    void TakeRegionCurves(std::uint64_t serial, std::vector<RegionLineout>& curves, std::thread::id madeOn);
     // The legends hidden, the axes linked, the value axes scaled as the
     // contour plot's values and fitted to the curves when they rescale.
     void FinishLineoutGraphs(bool logScale);
@@ -144,14 +139,6 @@ private:
     // point a pixel, or the pixels of the whole disk along those lines,
     // when the plot draws it cut into the drawn region's cells.
     void BuildWholeLineouts(const VContourPlot& plot, const RegionData& drawn);
-    // The cells of the region that the pick along the line through the
-    // cross-hair meets, in drawing order.
-    LineoutCells PickedCells(bool horizontal, int regionIndex);
-    // The row (horizontal) or column (vertical) through the cross-hair:
-    // the item's when it is a cell of the region, else from a pick along
-    // the line; -1 when none.
-    int LineThroughCrossHair(const SelectedItem& item, const RegionData& region, int regionIndex,
-                             bool horizontal);
     void AddLineoutPlot(bool horizontal, int regionIndex, const LineoutCurve& curve);
     void ConnectCrossHairKeeping(const VGraphLayer* layer);
 
@@ -170,8 +157,8 @@ private:
     QString workingDir_;
     QString helpPath_;
     QPointer<VContourPlot> plot_;
-    std::uint64_t meshCurveJobs_ = 0;  // numbers the jobs started
-    std::thread::id meshCurvesMadeOn_;
+    std::uint64_t curveJobs_ = 0;  // numbers the jobs started
+    std::thread::id curvesMadeOn_;
     // Declared last, so that it stops its thread before the rest goes.
-    std::unique_ptr<MeshLineoutJob> meshCurves_;
+    std::unique_ptr<LineoutJob> curves_;
 };

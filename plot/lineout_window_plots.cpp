@@ -1,6 +1,7 @@
 // Rebuilding the two line-outs of a line-out window whenever its cross-hair
 // moves: the line-out graphs are reset and get one curve per run of cells
-// on each line, for every region of the contour plot.
+// on each line, for every region of the contour plot, made off the
+// window's thread (plot/lineout_job.h).
 
 #include "plot/lineout_window.h"
 
@@ -8,15 +9,16 @@
 #include "plot/contour_plot.h"
 #include "plot/disk_cell_raster.h"
 #include "plot/graph_layer.h"
+#include "plot/lineout_job.h"
 #include "plot/lineout_widget.h"
-#include "plot/mesh_lineout_job.h"
 #include "plot/plot_message.h"
 #include "plot/region_data.h"
 #include "plot/started_thread.h"
-#include "plot/thread_handover.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,9 +32,13 @@ int ValueAxisIndex(bool horizontal)
     return horizontal ? 1 : 0;
 }
 
-bool IsCellOfRegion(const SelectedItem& item, int regionIndex)
+// The cell the item names in the region, if it names one of its cells.
+std::optional<std::pair<int, int>> CellOfRegion(const SelectedItem& item, int regionIndex)
 {
-    return item.GetKind() == kContourCellKind && item.GetA() == regionIndex;
+    if (item.GetKind() != kContourCellKind || item.GetA() != regionIndex) {
+        return std::nullopt;
+    }
+    return std::pair{item.GetB(), item.GetC()};
 }
 
 // The index of the cell between ascending edges that holds the value, the
@@ -101,7 +107,7 @@ void VLineoutWindow::SetupLineoutPlots(SelectedItem* item)
         return;
     }
     // The curves of the place before are not wanted any more.
-    meshCurves_.reset();
+    StopRegionCurves();
     const bool logScale = plot->IsLogScale();
     const QList<RegionData*> regions = plot->DrawnRegions();
 
@@ -134,21 +140,19 @@ void VLineoutWindow::SetupLineoutPlots(SelectedItem* item)
 
     // A disk's whole line-out names the drawn pieces its points lie in
     // through the layout of those pieces.
-    std::vector<MeshLineoutLine> meshLines;
-    if (plot->GetWholeRegion().line && regions.size() == 1 &&
-        (regions.front()->GetModelKind() == RegionData::Grid || plot->GetDiskRaster() != nullptr)) {
+    const bool whole = plot->GetWholeRegion().line && regions.size() == 1 &&
+                       (regions.front()->GetModelKind() == RegionData::Grid || plot->GetDiskRaster() != nullptr);
+    if (whole) {
         BuildWholeLineouts(*plot, *regions.front());
-    } else {
-        for (int index = 0; index < regions.size(); ++index) {
-            BuildRegionLineouts(crossHairItem_, *regions[index], index, meshLines);
-        }
     }
 
     for (const Saved& graph : saved) {
         graph.graph->GetActiveLayer()->SetLegendOffset(graph.legendOffset);
     }
     FinishLineoutGraphs(logScale);
-    StartMeshCurves(std::move(meshLines));
+    if (!whole) {
+        StartRegionCurves(*plot, regions);
+    }
 }
 
 void VLineoutWindow::FinishLineoutGraphs(bool logScale)
@@ -175,48 +179,45 @@ void VLineoutWindow::FinishLineoutGraphs(bool logScale)
     VGLGraphWidget::UpdateAllVisibleGraphs();
 }
 
-void VLineoutWindow::StartMeshCurves(std::vector<MeshLineoutLine> lines)
+void VLineoutWindow::StartRegionCurves(const VContourPlot& plot, const QList<RegionData*>& regions)
 {
-    if (lines.empty()) {
+    const std::optional<LineoutStrips> strips = contourGraph_->CrossHairStrips();
+    if (regions.isEmpty() || !strips) {
         return;
     }
-    auto job = std::make_unique<MeshLineoutJob>(++meshCurveJobs_, std::move(lines));
-    MeshLineoutJob* running = job.get();
-    job->thread = StartThread([this, running] {
-        const std::function<bool()> stop = [running] { return running->stop.load(); };
-        auto made = std::make_shared<std::vector<MeshLineoutLine>>();
-        for (const MeshLineoutLine& line : running->lines) {
-            std::optional<std::vector<LineoutCurve>> curves = MeshLineoutCurves(line.hits, line.horizontal, stop);
-            if (!curves) {
-                return;
-            }
-            made->push_back({line.regionIndex, line.horizontal, {}, std::move(*curves)});
-        }
-        QueueHandedOver(this, [this, serial = running->serial, made, on = std::this_thread::get_id()] {
-            TakeMeshCurves(serial, *made, on);
-        });
-    });
-    if (!job->thread) {
+    std::vector<RegionLineoutSource> sources;
+    for (int index = 0; index < regions.size(); ++index) {
+        const RegionData& region = *regions[index];
+        sources.push_back({&region, index, plot.FoundCellIndex(region), CellOfRegion(crossHairItem_, index)});
+    }
+    auto job = std::make_unique<LineoutJob>(++curveJobs_, std::move(sources), *strips);
+    const bool started =
+        StartLineoutJob(*job, this, [this](std::uint64_t serial, std::vector<RegionLineout>& curves,
+                                           std::thread::id madeOn) { TakeRegionCurves(serial, curves, madeOn); });
+    if (!started) {
         ShowPlotMessage(ThreadNotStartedText(QStringLiteral("line-out")), this);
         return;
     }
-    meshCurves_ = std::move(job);
+    curves_ = std::move(job);
 }
 
-void VLineoutWindow::TakeMeshCurves(std::uint64_t serial, std::vector<MeshLineoutLine>& lines,
-                                    std::thread::id madeOn)
+void VLineoutWindow::StopRegionCurves()
 {
-    if (meshCurves_ == nullptr || meshCurves_->serial != serial || horizontalGraph_ == nullptr ||
+    curves_.reset();
+}
+
+void VLineoutWindow::TakeRegionCurves(std::uint64_t serial, std::vector<RegionLineout>& curves,
+                                      std::thread::id madeOn)
+{
+    if (curves_ == nullptr || curves_->serial != serial || horizontalGraph_ == nullptr ||
         verticalGraph_ == nullptr) {
         return;
     }
     // Its thread has handed the curves over and is ending.
-    meshCurves_.reset();
-    meshCurvesMadeOn_ = madeOn;
-    for (const MeshLineoutLine& line : lines) {
-        for (const LineoutCurve& curve : line.curves) {
-            AddLineoutPlot(line.horizontal, line.regionIndex, curve);
-        }
+    curves_.reset();
+    curvesMadeOn_ = madeOn;
+    for (const RegionLineout& made : curves) {
+        AddLineoutPlot(made.horizontal, made.regionIndex, made.curve);
     }
     FinishLineoutGraphs(plot_ != nullptr && plot_->IsLogScale());
 }
@@ -239,108 +240,6 @@ void VLineoutWindow::BuildWholeLineouts(const VContourPlot& plot, const RegionDa
             AddLineoutPlot(horizontal, 0, curve);
         }
     }
-}
-
-void VLineoutWindow::BuildRegionLineouts(const SelectedItem& item, const RegionData& region, int regionIndex,
-                                         std::vector<MeshLineoutLine>& meshLines)
-{
-    switch (region.GetModelKind()) {
-    case RegionData::Grid:
-        BuildRectilinearLineouts(item, region, regionIndex);
-        break;
-    case RegionData::Columns:
-        BuildColumnLineouts(item, region, regionIndex);
-        break;
-    case RegionData::Strips:
-        BuildRowLineouts(item, region, regionIndex);
-        break;
-    case RegionData::Mesh:
-    case RegionData::Polar:
-        meshLines.push_back(MeshLineHits(region, regionIndex, true));
-        meshLines.push_back(MeshLineHits(region, regionIndex, false));
-        break;
-    default:
-        break;
-    }
-}
-
-LineoutCells VLineoutWindow::PickedCells(bool horizontal, int regionIndex)
-{
-    QList<SelectedItem> hits;
-    contourGraph_->PickAlongLine(horizontal, hits, regionIndex);
-    LineoutCells cells;
-    for (const SelectedItem& hit : hits) {
-        if (IsCellOfRegion(hit, regionIndex)) {
-            cells.emplace_back(hit.GetB(), hit.GetC());
-        }
-    }
-    return cells;
-}
-
-int VLineoutWindow::LineThroughCrossHair(const SelectedItem& item, const RegionData& region, int regionIndex,
-                                         bool horizontal)
-{
-    // Kind 1 names (row, column); kind 2 (column, cell); kind 3 (row, cell).
-    const bool lineIsOuter = horizontal ? region.GetModelKind() != RegionData::Columns
-                                        : region.GetModelKind() == RegionData::Columns;
-    const int lines = horizontal ? (region.GetModelKind() == RegionData::Columns ? 0 : region.GetRowCount())
-                                 : (region.GetModelKind() == RegionData::Strips ? 0 : region.GetColumnCount());
-    if (IsCellOfRegion(item, regionIndex)) {
-        const int line = lineIsOuter ? item.GetB() : item.GetC();
-        return line >= 0 && line < lines ? line : -1;
-    }
-    // The row through the cross-hair is found along the horizontal line,
-    // the column along the vertical one; a bad index skips the hit.
-    for (const auto& [outer, inner] : PickedCells(horizontal, regionIndex)) {
-        const int line = lineIsOuter ? outer : inner;
-        if (line >= 0 && line < lines) {
-            return line;
-        }
-    }
-    return -1;
-}
-
-void VLineoutWindow::BuildRectilinearLineouts(const SelectedItem& item, const RegionData& region, int regionIndex)
-{
-    const int row = LineThroughCrossHair(item, region, regionIndex, true);
-    if (row >= 0) {
-        AddLineoutPlot(true, regionIndex, CurveThroughCells(region, GridRowCells(region, row), true));
-    }
-    const int column = LineThroughCrossHair(item, region, regionIndex, false);
-    if (column >= 0) {
-        AddLineoutPlot(false, regionIndex, CurveThroughCells(region, GridColumnCells(region, column), false));
-    }
-}
-
-void VLineoutWindow::BuildColumnLineouts(const SelectedItem& item, const RegionData& region, int regionIndex)
-{
-    const int column = LineThroughCrossHair(item, region, regionIndex, false);
-    if (column >= 0) {
-        AddLineoutPlot(false, regionIndex, CurveThroughCells(region, StripCells(region, column), false));
-    }
-    for (const LineoutCells& run : SplitIntoRuns(PickedCells(true, regionIndex))) {
-        AddLineoutPlot(true, regionIndex, CurveThroughCells(region, run, true));
-    }
-}
-
-void VLineoutWindow::BuildRowLineouts(const SelectedItem& item, const RegionData& region, int regionIndex)
-{
-    const int row = LineThroughCrossHair(item, region, regionIndex, true);
-    if (row >= 0) {
-        AddLineoutPlot(true, regionIndex, CurveThroughCells(region, StripCells(region, row), true));
-    }
-    for (const LineoutCells& run : SplitIntoRuns(PickedCells(false, regionIndex))) {
-        AddLineoutPlot(false, regionIndex, CurveThroughCells(region, run, false));
-    }
-}
-
-MeshLineoutLine VLineoutWindow::MeshLineHits(const RegionData& region, int regionIndex, bool horizontal)
-{
-    std::vector<int> cells;
-    for (const auto& [cell, unused] : PickedCells(horizontal, regionIndex)) {
-        cells.push_back(cell);
-    }
-    return {regionIndex, horizontal, MeshLineoutHits(region, cells), {}};
 }
 
 void VLineoutWindow::AddLineoutPlot(bool horizontal, int regionIndex, const LineoutCurve& curve)

@@ -108,8 +108,8 @@ didevod_thread_check_counts() {
 # a page's read of the hydro file off the window's thread and the recut of a
 # curve edited in its data table; the data table's changes of many rows made
 # on a thread of their own; the progress window image's cells built off
-# the window's thread; the end of a program whose started thread's work
-# fails. The check of a variable whose
+# the window's thread; the curves of a line-out made on its own thread; the
+# end of a program whose started thread's work fails. The check of a variable whose
 # reading crashes is left out: its HDF5 filter, built with the sanitizer,
 # cannot load into the CDL writer that makes its file. So is the close of a
 # window on an X screen: there its program's Qt starts a bus connection on a
@@ -122,6 +122,7 @@ declare -gA DIDEVOD_OWN_THREAD_TESTS=(
   [tests/app/app_tests]='HydroFileCheckWindow.*:HydroFileCheckRun.*:WindowHydroFileRead.*:HydroFileCheckBatch.ATerminationRequest*:HydroFileCheckBatch.CtrlC*:ProgressImageOfAMegapixelRun.AControlWait*-HydroFileCheckRun.WhatAWindowReadsTheChildHasReadFirst:HydroFileCheckWindow.AWindowCloseWhileThePageWaitsEndsTheProgram:HydroFileCheckWindow.ACheckThatNoThreadCanStart*:*Budget.*'
   [tests/display/display_tests]='ImagePlaneCellsInBackground.*'
   [tests/plot/tables/plot_tables_tests]='ManyRowChanges.*'
+  [tests/plot/lineout/plot_lineout_tests]='LineoutCurveJob.*'
   [tests/plot/core/plot_core_tests]='StartedThreadFailure.*'
   [tests/viewer/viewer_tests]='ViewerPopulationReading.*:ViewerSpectrumCurves.*:ViewerPopulationRereading.*:ViewerPopulationResolution.*:ViewerPopulationPicks.*:ViewerReadingViews.*:ViewerImageResolution.*:ViewerChangingRunFiles.*:ViewerDataWrittenInBackground.*:ViewerEditedCurve.*:TableEdits/*-*Budget.*'
 )

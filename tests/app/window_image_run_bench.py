@@ -43,11 +43,16 @@ With --display-windows it then shows each display window of the file (the
 data window of its format, the line-of-sight window) and chooses its second
 time, then its second variable, on a virtual X screen (xvfb-run), as they
 draw with OpenGL; on a two-dimensional mesh the data window then shows its
-mesh lines and a line-out through the middle of its graph (until its curves
-have come), then takes the user's other actions of its menus, tool bars and
-mouse modes, and the line-of-sight window its buttons
-(tests/app/window_page_visits.cpp names them); each step printed as a page
-is, each file a step writes as "file: NAME BYTES".
+mesh lines, a Data click in the middle of its graph and a line-out through
+that middle (until its curves have come), then takes the user's other
+actions of its menus, tool bars and mouse modes, and the line-of-sight
+window its buttons (tests/app/window_page_visits.cpp names them); each step
+printed as a page is, each file a step writes as "file: NAME BYTES".
+
+With --pages Z --lineout-stop it instead sends the program a termination
+request right after that Line Out, and prints the time to the program's end:
+
+    tests/app/window_image_run_bench.py build-rel --pages 2000000 --lineout-stop [--mesh rz]
 """
 import argparse
 import math
@@ -182,6 +187,44 @@ def page_holds(build, zones, netcdf4, display_windows, mesh):
         print("\n".join(lines))
 
 
+def ended_after(pid):
+    """Waits until the process has ended (gone, or a zombie); the CLOCK_MONOTONIC nanoseconds then."""
+    while True:
+        try:
+            with open(f"/proc/{pid}/stat") as stat:
+                if stat.read().rsplit(")", 1)[1].split()[0] == "Z":
+                    break
+        except FileNotFoundError:
+            break
+        time.sleep(0.002)
+    return time.clock_gettime_ns(time.CLOCK_MONOTONIC)
+
+
+def lineout_stop(build, zones, mesh):
+    """The time from a termination request right after a Line Out on the mesh's data window to the program's end."""
+    with tempfile.TemporaryDirectory() as directory:
+        shutil.copytree(os.path.join(SOURCE, "atomic_data"), os.path.join(directory, "atomic_data"))
+        workspace, data_window = mesh_workspace(directory, mesh, zones, False)
+        env = dict(os.environ, VUV_ZOZEVUDATA_DIR=os.path.join(directory, "atomic_data"), HOME=directory,
+                   XDG_RUNTIME_DIR=directory, QT_QPA_PLATFORM="xcb", LIBGL_ALWAYS_SOFTWARE="1",
+                   DIDEVOD_VISIT_DISPLAY_WINDOWS=data_window, DIDEVOD_VISIT_STOP_DURING_LINEOUT="1")
+        command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24",
+                   os.path.join(build, "tests", "app", "window_page_visits"), workspace]
+        visits = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        for line in visits.stdout:
+            found = re.match(r"lineout_stop making=(\d) at_ns=(\d+) pid=(\d+)", line)
+            if found:
+                ended = ended_after(int(found.group(3)))
+                print(f"{mesh}, {zones} zones: end {(ended - int(found.group(2))) / 1e6:.0f} ms after the "
+                      f"termination request, the curves {'still' if found.group(1) == '1' else 'no longer'} "
+                      "being made")
+                break
+        else:
+            sys.exit("the Line Out was not stopped")
+        visits.stdout.close()
+        visits.wait()
+
+
 def stopped_run(build, directory, workspace, delay, flush_delay_ms):
     """(seconds from the request to the end, status, the window's figures as it quit) of one run stopped at `delay`."""
     out = os.path.join(directory, "out")
@@ -249,6 +292,7 @@ def main():
     parser.add_argument("--stop-pixels", type=int, default=2000)
     parser.add_argument("--stop-between", type=float, nargs=2, default=[3.0, 9.0], metavar=("FROM_S", "TO_S"))
     parser.add_argument("--slow-disk-flush", type=int, default=0, metavar="MS")
+    parser.add_argument("--lineout-stop", action="store_true")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     if args.stops is not None:
@@ -256,6 +300,9 @@ def main():
             # The detector image is drawn only on an X display: the run again on a virtual one.
             sys.exit(subprocess.call(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable] + sys.argv))
         stop_holds(build, args)
+        return
+    if args.pages is not None and args.lineout_stop:
+        lineout_stop(build, args.pages, args.mesh)
         return
     if args.pages is not None:
         page_holds(build, args.pages, args.netcdf4, args.display_windows, args.mesh)

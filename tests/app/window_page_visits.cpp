@@ -13,11 +13,14 @@
 // shows each display window of the file the window has (they draw with
 // OpenGL: on an X screen) and chooses its second time, then its second
 // variable; in a data window that shows a contour it then shows the mesh
-// lines (as Contour Properties > Wire Frame does) and asks for a Line Out
+// lines (as Contour Properties > Wire Frame does), clicks the middle of the
+// graph in the Data mouse mode, and asks for a Line Out
 // through the middle of the graph, ending when the line-outs' curves have
-// come; each step printed as
+// come (or, with DIDEVOD_VISIT_STOP_DURING_LINEOUT set, sends the program a
+// termination request right after the Line Out and prints
+// "lineout_stop making=0|1 at_ns=NS pid=PID"); each step printed as
 //
-//   display=NAME step=show|time2|variable2|mesh|lineout shown_s=S hold_ms=H
+//   display=NAME step=show|time2|variable2|mesh|dataclick|lineout shown_s=S hold_ms=H
 //
 // The data window's graph then takes the user's other actions, each a step:
 // moving the co-ordinates cross-hair over it (crosshair), Contour Properties
@@ -68,6 +71,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPrintDialog>
@@ -84,6 +88,8 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -174,11 +180,28 @@ void LineOutThroughTheMiddle()
     contour->repaint();
 }
 
+// A Data click in the middle of the graph, as a user clicks in the Data
+// mouse mode, and the graph painted with the picked cell marked.
+void DataClickInTheMiddle()
+{
+    const auto [graph, plot] = ShownContour();
+    if (plot == nullptr)
+        return;
+    graph->SetCursorMode(3);
+    const QPointF middle(graph->width() / 2, graph->height() / 2);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, middle, graph->mapToGlobal(middle), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(graph, &click);
+    }
+    graph->repaint();
+}
+
 bool LineOutCurvesCame()
 {
     const VContourPlot* plot = ShownContour().second;
     const VLineoutWindow* window = plot != nullptr ? VLineoutWindow::FindWindowOf(plot) : nullptr;
-    return window == nullptr || !window->IsMakingMeshCurves();
+    return window == nullptr || !window->IsMakingCurves();
 }
 
 // The graph of the shown data window, or null.
@@ -429,11 +452,30 @@ void AddDisplayVisits(std::vector<Visit>& visits, const char* name)
                       {}});
 }
 
+// A termination request to the program right after the Line Out, while its
+// curves are being made: printed with whether they still were, the moment
+// (CLOCK_MONOTONIC) and the program's process, which is to end within a
+// second.
+void LineOutThenTerminate()
+{
+    LineOutThroughTheMiddle();
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    std::printf("lineout_stop making=%d at_ns=%lld pid=%d\n", LineOutCurvesCame() ? 0 : 1,
+                static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, static_cast<int>(::getpid()));
+    std::fflush(stdout);
+    ::kill(::getpid(), SIGTERM);
+}
+
 void AddContourVisits(std::vector<Visit>& visits, const char* name)
 {
     const std::string label = std::string("display=") + name;
     visits.push_back({label + " step=mesh", ShowMeshLines, {}});
-    visits.push_back({label + " step=lineout", LineOutThroughTheMiddle, LineOutCurvesCame});
+    visits.push_back({label + " step=dataclick", DataClickInTheMiddle, {}});
+    if (qEnvironmentVariableIsSet("DIDEVOD_VISIT_STOP_DURING_LINEOUT"))
+        visits.push_back({label + " step=lineout_stop", LineOutThenTerminate, {}});
+    else
+        visits.push_back({label + " step=lineout", LineOutThroughTheMiddle, LineOutCurvesCame});
 }
 
 void AddActionVisits(std::vector<Visit>& visits, const char* name)

@@ -114,6 +114,19 @@ TEST_F(CrossHairPickGL, APickDrawsOnlyTheCellsNearThePointerAndAlongTheLines)
     }
 }
 
+// 500 cells over one another: a select pass naming every cell under the
+// pointer would need 3,000 entries of a buffer of 2,056. The pick names the
+// last drawn, as it would were there room, and nothing is crowded.
+TEST_F(CrossHairPickGL, APickOverMoreCellsThanItsBufferHoldsNamesTheLastOfThem)
+{
+    constexpr int kCells = 500;
+    ShowRegion(MakeQuadMesh(std::vector<std::pair<double, double>>(kCells, {0.0, 0.0})));
+    OpenWindow();
+    CrossHairAt(0.5, 0.5);
+    EXPECT_EQ(CrossHairCell(), (std::vector<int>{4, 0, kCells - 1, -1}));
+    EXPECT_EQ(messages.Texts().count("Crowded area.  Please expand to select."), 0);
+}
+
 // Cells of uneven size, the cross-hair in the middle of each corner cell
 // and of a cell on each edge: the pick names that cell, and the line-outs
 // are its row and its column.

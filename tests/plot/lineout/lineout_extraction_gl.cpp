@@ -218,20 +218,29 @@ TEST_F(LineoutExtractionGL, ALogarithmicContourPlotGivesLogarithmicValueAxes)
     }
 }
 
-TEST_F(LineoutExtractionGL, APickAlongALineThatOverflowsTheBufferYieldsNothingAndWarnsOnce)
+// 20,000 cells along one line: a select pass naming them would need 120,000
+// entries of its buffer (6 a cell), which held 81,920; nothing limits a
+// line-out's cells but the mesh.
+TEST_F(LineoutExtractionGL, ALineThroughMoreCellsThanASelectPassCouldNameGivesItsWholeCurve)
 {
-    // 12,000 cells of 7 entries each on one line: more than 81,920.
-    std::vector<double> x(12001);
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        x[i] = double(i);
+    constexpr int kCells = 20000;
+    std::vector<std::pair<double, double>> corners;
+    for (int i = 0; i < kCells; ++i) {
+        corners.emplace_back(double(i), 0.0);
     }
-    ShowRegion(MakeGrid(x, {0, 1}));
+    ShowRegion(MakeQuadMesh(corners));
     OpenWindow();
-    QList<SelectedItem> hits;
-    contour->PickAlongLine(true, hits, 0);
-    contour->PickAlongLine(true, hits, 0);
-    EXPECT_TRUE(hits.isEmpty());
-    EXPECT_EQ(messages.Texts().count("Crowded area.  Please expand to select."), 1);
+    CrossHairAt(kCells / 2.0 + 0.5, 0.5);
+    const QList<VLineoutPlotData*> rows = Curves(horizontal);
+    ASSERT_EQ(rows.size(), 1);
+    const std::vector<double> x = Values(rows[0]->GetXValues());
+    const std::vector<double> y = Values(rows[0]->GetYValues());
+    ASSERT_EQ(x.size(), std::size_t(kCells));
+    for (const std::size_t i : {std::size_t(0), std::size_t(kCells / 2), std::size_t(kCells - 1)}) {
+        EXPECT_DOUBLE_EQ(x[i], double(i) + 0.5);
+        EXPECT_DOUBLE_EQ(y[i], 100.0 + double(i));
+    }
+    EXPECT_EQ(messages.Texts().count("Crowded area.  Please expand to select."), 0);
 }
 
 TEST_F(LineoutExtractionGL, APickedLineOutPointIsMarkedInTheOtherGraphsAndReadOutOnce)

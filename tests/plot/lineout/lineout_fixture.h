@@ -95,12 +95,12 @@ protected:
     void CrossHairAt(double x, double y)
     {
         contour->PlaceCrossHair(PixelOf(x, y));
-        ASSERT_TRUE(WaitForMeshCurves());
+        ASSERT_TRUE(WaitForCurves());
     }
 
-    bool WaitForMeshCurves() const
+    bool WaitForCurves() const
     {
-        return QTest::qWaitFor([this] { return !window->IsMakingMeshCurves(); }, kCurvesWaitMs);
+        return QTest::qWaitFor([this] { return !window->IsMakingCurves(); }, kCurvesWaitMs);
     }
 
     static constexpr int kCurvesWaitMs = 30000;
