@@ -138,7 +138,7 @@ private:
     {
         cutting_ = false;
         if (plot_ != nullptr && values == values_) {
-            plot_->SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks));
+            plot_->SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks), std::move(drawn.image));
             graph_->update();
         }
         if (cutAgain_) {
@@ -174,7 +174,7 @@ std::optional<FirstCut> FirstCutAt(const DoubleArray& x, const DoubleArray& y, c
 
 void KeepAtGraphResolution(VGLGraphWidget* graph, VPlotData* plot, FirstCut cut)
 {
-    plot->SetDrawnPoints(std::move(cut.drawn.points), std::move(cut.drawn.breaks));
+    plot->SetDrawnPoints(std::move(cut.drawn.points), std::move(cut.drawn.breaks), std::move(cut.drawn.image));
     new ResolutionKeeper(graph, plot, std::move(cut.points));
 }
 

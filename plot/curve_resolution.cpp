@@ -292,6 +292,16 @@ public:
         return std::size_t(pixel.column) * std::size_t(up_.count) + std::size_t(pixel.row);
     }
 
+    // The box as an image of the curve's segments is made for.
+    CurveImageFrame ImageFrame() const
+    {
+        const auto value = [](double position, bool logarithmic) {
+            return logarithmic ? std::pow(10.0, position) : position;
+        };
+        return {value(across_.from, xLogarithmic_), value(across_.to, xLogarithmic_), value(up_.from, yLogarithmic_),
+                value(up_.to, yLogarithmic_),       across_.count,                    up_.count};
+    }
+
     // Whether two pixels lie on one side outside the box, where no line
     // between them shows.
     bool OutsideOnOneSide(const Pixel& a, const Pixel& b) const
@@ -543,6 +553,20 @@ std::optional<PointsDrawn<std::size_t>> PointsOfTangle(std::span<const double> x
     return std::move(cut).Kept();
 }
 
+// The image of the curve's segments at the grid's pixels.
+std::shared_ptr<const CurveImage> ImageOfSegments(std::span<const double> x, std::span<const double> y,
+                                                  const PixelGrid& grid)
+{
+    CurveImagePainter painter(grid.ImageFrame());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (const std::optional<Pixel> pixel = grid.Of(x[i], y[i]))
+            painter.Through(pixel->column, pixel->row);
+        else
+            painter.Break();
+    }
+    return std::make_shared<const CurveImage>(std::move(painter).Take());
+}
+
 }  // namespace
 
 PointsDrawn<std::size_t> PointsAtResolution(std::span<const double> x, std::span<const double> y,
@@ -563,7 +587,7 @@ PointsDrawn<std::size_t> PointsAtResolution(std::span<const double> x, std::span
     const CutColumns columns{*whole, shown, resolution.logarithmic};
     const std::size_t most = kMostKeptAColumn * static_cast<std::size_t>(resolution.columns);
     if (std::optional<std::vector<std::size_t>> kept = PointsOfColumnRuns(x, y, columns, most))
-        return {std::move(*kept), {}};
+        return {std::move(*kept), {}, nullptr};
     const int rows = resolution.rows > 0 ? resolution.rows : resolution.columns;
     const std::optional<Columns> height = ExtentOf(y, resolution.yLogarithmic, rows);
     if (!height)
@@ -572,7 +596,7 @@ PointsDrawn<std::size_t> PointsAtResolution(std::span<const double> x, std::span
     const PixelGrid grid(shown, up, resolution.logarithmic, resolution.yLogarithmic);
     if (std::optional<PointsDrawn<std::size_t>> drawn = PointsOfTangle(x, y, grid, most))
         return std::move(*drawn);
-    return every();
+    return {{}, {}, ImageOfSegments(x, y, grid)};
 }
 
 PointsDrawn<std::size_t> PointsAtResolution(const Curve& curve, const CurveResolution& resolution)
@@ -583,11 +607,13 @@ PointsDrawn<std::size_t> PointsAtResolution(const Curve& curve, const CurveResol
 PointsDrawn<int> DrawnPointsAtResolution(std::span<const double> x, std::span<const double> y,
                                          const CurveResolution& resolution)
 {
-    const PointsDrawn<std::size_t> drawn = PointsAtResolution(x, y, resolution);
+    PointsDrawn<std::size_t> drawn = PointsAtResolution(x, y, resolution);
+    if (drawn.image)
+        return {{}, {}, std::move(drawn.image)};
     if (drawn.points.size() == x.size() && drawn.breaks.empty())
         return {};
     return {std::vector<int>(drawn.points.begin(), drawn.points.end()),
-            std::vector<int>(drawn.breaks.begin(), drawn.breaks.end())};
+            std::vector<int>(drawn.breaks.begin(), drawn.breaks.end()), nullptr};
 }
 
 PointsDrawn<int> DrawnPointsAtResolution(const Curve& curve, const CurveResolution& resolution)
@@ -598,7 +624,8 @@ PointsDrawn<int> DrawnPointsAtResolution(const Curve& curve, const CurveResoluti
 Curve CurveAtResolution(const Curve& curve, const CurveResolution& resolution)
 {
     const PointsDrawn<std::size_t> drawn = PointsAtResolution(curve, resolution);
-    if ((drawn.points.size() == curve.x.size() && drawn.breaks.empty()) || curve.x.size() != curve.y.size())
+    if ((drawn.points.size() == curve.x.size() && drawn.breaks.empty()) || drawn.image ||
+        curve.x.size() != curve.y.size())
         return curve;
     Curve cut{curve.name, {}, {}};
     cut.x.reserve(drawn.points.size() + drawn.breaks.size());

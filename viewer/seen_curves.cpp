@@ -242,7 +242,7 @@ private:
     {
         if (plot_ == nullptr || asked != asked_ || curveChanged_)
             return;
-        plot_->SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks));
+        plot_->SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks), std::move(drawn.image));
         graph_->update();
     }
 
@@ -372,7 +372,7 @@ void KeepCurveAtSeenResolution(VGLGraphWidget* graph, VPlotData* plot, std::shar
         new CurveResolutionKeeper(graph, plot, nullptr);
         return;
     }
-    plot->SetDrawnPoints(std::move(first.points), std::move(first.breaks));
+    plot->SetDrawnPoints(std::move(first.points), std::move(first.breaks), std::move(first.image));
     new CurveResolutionKeeper(graph, plot, std::move(curve));
 }
 
