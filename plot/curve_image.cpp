@@ -51,11 +51,18 @@ bool ClipNear(std::pair<double, double>& a, std::pair<double, double>& b, int co
 
 }  // namespace
 
-CurveImagePainter::CurveImagePainter(const CurveImageFrame& frame)
+CurveImage ClearCurveImage(const CurveImageFrame& frame)
 {
-    image_.frame = frame;
-    image_.covered.assign(std::size_t(std::max(frame.columns, 0)) * std::size_t(std::max(frame.rows, 0)), 0);
-    image_.madeOn = std::this_thread::get_id();
+    CurveImage image;
+    image.frame = frame;
+    image.covered.assign(std::size_t(std::max(frame.columns, 0)) * std::size_t(std::max(frame.rows, 0)), 0);
+    image.madeOn = std::this_thread::get_id();
+    return image;
+}
+
+CurveImagePainter::CurveImagePainter(CurveImage& image, int rowFrom, int rowTo)
+    : image_(image), rowFrom_(std::max(rowFrom, 0)), rowTo_(std::min(rowTo, image.frame.rows))
+{
 }
 
 void CurveImagePainter::Through(double column, double row)
@@ -78,12 +85,6 @@ void CurveImagePainter::Break()
     pieceLength_ = 0;
 }
 
-CurveImage CurveImagePainter::Take() &&
-{
-    Break();
-    return std::move(image_);
-}
-
 void CurveImagePainter::Segment(std::pair<double, double> from, std::pair<double, double> to)
 {
     const CurveImageFrame& frame = image_.frame;
@@ -98,59 +99,76 @@ void CurveImagePainter::Segment(std::pair<double, double> from, std::pair<double
     Steps(a, b);
 }
 
-// Bresenham's steps from `a` to `b`, those in the box: along the axis the
-// segment spans more of (across on a tie), one pixel a step; on the other,
-// after k steps of `major`, floor((2 * minor * k + major) / (2 * major))
-// pixels on, which is where Bresenham's error term has brought it.
+namespace {
+
+// The first step of a segment `major` steps long at which it is `offset`
+// pixels on along the other axis, which it spans `minor` of (0 < offset <=
+// minor <= major): after k steps it is floor((2 * minor * k + major) /
+// (2 * major)) on, where Bresenham's error term has brought it.
+std::int64_t FirstStepAt(std::int64_t offset, std::int64_t major, std::int64_t minor)
+{
+    const __int128 at = static_cast<__int128>(2) * major * offset - major;
+    return static_cast<std::int64_t>((at + 2 * minor - 1) / (2 * minor));
+}
+
+}  // namespace
+
+// Bresenham's steps from `a` to `b` that lie in the rows painted and the
+// box's columns: one pixel a step along the axis the segment spans more of
+// (across on a tie), and on the other as FirstStepAt says.
 void CurveImagePainter::Steps(const Pixel& a, const Pixel& b)
 {
-    const std::int64_t spanAcross = b.column - a.column;  // a is the lesser: never negative
-    const std::int64_t spanUp = std::abs(b.row - a.row);
-    const bool across = spanAcross >= spanUp;
-    const std::int64_t major = across ? spanAcross : spanUp;
-    const std::int64_t minor = across ? spanUp : spanAcross;
-    const std::int64_t majorFrom = across ? a.column : a.row;
-    const std::int64_t minorFrom = across ? a.row : a.column;
-    const std::int64_t majorStep = across || b.row >= a.row ? 1 : -1;
-    const std::int64_t minorStep = across ? (b.row >= a.row ? 1 : -1) : 1;
-    const std::int64_t majorCount = across ? image_.frame.columns : image_.frame.rows;
-    const std::int64_t minorCount = across ? image_.frame.rows : image_.frame.columns;
-    // The steps whose major pixel lies in the box.
-    const std::int64_t first = std::max<std::int64_t>(0, majorStep > 0 ? -majorFrom : majorFrom - (majorCount - 1));
-    const std::int64_t last = std::min(major, majorStep > 0 ? majorCount - 1 - majorFrom : majorFrom);
-    if (first > last)
-        return;
-    if (major == 0) {
+    const std::int64_t columns = image_.frame.columns;
+    const std::int64_t rowStep = b.row >= a.row ? 1 : -1;
+    const Axis across{a.column, b.column - a.column, 1, 0, columns, 1};
+    const Axis up{a.row, std::abs(b.row - a.row), rowStep, rowFrom_, rowTo_, rowStep * columns};
+    const bool alongRows = across.span >= up.span;
+    const Axis& major = alongRows ? across : up;
+    const Axis& minor = alongRows ? up : across;
+    if (major.span == 0) {
         Cover(a.column, a.row);
         return;
     }
-    const std::int64_t period = 2 * major;
-    const auto start = static_cast<__int128>(2) * minor * first + major;
-    auto offset = static_cast<std::int64_t>(start / period);
+    // The steps whose pixel lies within the pixels painted on either axis.
+    const auto offsets = [](const Axis& axis) {
+        const std::int64_t near = axis.step > 0 ? axis.least - axis.from : axis.from - (axis.most - 1);
+        const std::int64_t far = axis.step > 0 ? axis.most - 1 - axis.from : axis.from - axis.least;
+        return std::pair{std::max<std::int64_t>(near, 0), std::min(far, axis.span)};
+    };
+    const auto [majorFirst, majorLast] = offsets(major);
+    const auto [minorFirst, minorLast] = offsets(minor);
+    if (majorFirst > majorLast || minorFirst > minorLast)
+        return;
+    const std::int64_t first =
+        std::max(majorFirst, minorFirst == 0 ? 0 : FirstStepAt(minorFirst, major.span, minor.span));
+    const std::int64_t last =
+        std::min(majorLast, minorLast == minor.span ? major.span
+                                                    : FirstStepAt(minorLast + 1, major.span, minor.span) - 1);
+    if (first > last)
+        return;
+    const std::int64_t period = 2 * major.span;
+    const auto start = static_cast<__int128>(2) * minor.span * first + major.span;
+    const auto offset = static_cast<std::int64_t>(start / period);
     auto remainder = static_cast<std::int64_t>(start % period);
+    const std::int64_t column = alongRows ? a.column + first : a.column + offset;
+    const std::int64_t row = alongRows ? a.row + rowStep * offset : a.row + rowStep * first;
+    std::int64_t pixel = row * columns + column;
+    unsigned char* const covered = image_.covered.data();
     for (std::int64_t k = first; k <= last; ++k) {
-        const std::int64_t minorPixel = minorFrom + minorStep * offset;
-        // Past the box's far side on the minor axis it does not come back.
-        if ((minorStep > 0 && minorPixel >= minorCount) || (minorStep < 0 && minorPixel < 0))
-            return;
-        const std::int64_t majorPixel = majorFrom + majorStep * k;
-        if (across)
-            Cover(majorPixel, minorPixel);
-        else
-            Cover(minorPixel, majorPixel);
-        remainder += 2 * minor;
+        covered[pixel] = 1;
+        pixel += major.stride;
+        remainder += 2 * minor.span;
         if (remainder >= period) {
             remainder -= period;
-            ++offset;
+            pixel += minor.stride;
         }
     }
 }
 
 void CurveImagePainter::Cover(std::int64_t column, std::int64_t row)
 {
-    const CurveImageFrame& frame = image_.frame;
-    if (column >= 0 && column < frame.columns && row >= 0 && row < frame.rows)
-        image_.covered[std::size_t(row) * std::size_t(frame.columns) + std::size_t(column)] = 1;
+    if (column >= 0 && column < image_.frame.columns && row >= rowFrom_ && row < rowTo_)
+        image_.covered[std::size_t(row) * std::size_t(image_.frame.columns) + std::size_t(column)] = 1;
 }
 
 void DrawCurveImage(const CurveImage& image, const QColor& colour, const AxisFrame& x, const AxisFrame& y)

@@ -46,10 +46,15 @@ struct CurveImage {
     bool operator==(const CurveImage& other) const { return frame == other.frame && covered == other.covered; }
 };
 
-// Paints the segments of a curve, followed in its order, into its image.
+// An image of a curve's segments, its pixels all clear.
+CurveImage ClearCurveImage(const CurveImageFrame& frame);
+
+// Paints the segments of a curve, followed in its order, into the rows
+// `rowFrom` ... `rowTo` - 1 of an image, which painters of other rows may
+// paint at the same time.
 class CurveImagePainter {
 public:
-    explicit CurveImagePainter(const CurveImageFrame& frame);
+    CurveImagePainter(CurveImage& image, int rowFrom, int rowTo);
 
     // The next point, at that pixel of the box (a whole number of pixels
     // from its lower left corner, below 0 or beyond the box outside it).
@@ -57,20 +62,29 @@ public:
     // A point the axes cannot show: the line breaks.
     void Break();
 
-    CurveImage Take() &&;
-
 private:
     struct Pixel {
         std::int64_t column = 0;
         std::int64_t row = 0;
         auto operator<=>(const Pixel&) const = default;
     };
+    // Along the axis a segment spans more of (major) and the other.
+    struct Axis {
+        std::int64_t from = 0;    // the pixel of the segment's lesser end
+        std::int64_t span = 0;    // the pixels to its other end, never negative
+        std::int64_t step = 1;    // +1 or -1 towards the other end
+        std::int64_t least = 0;   // the pixels painted: least ... most - 1
+        std::int64_t most = 0;
+        std::int64_t stride = 0;  // the pixel index a step on
+    };
 
     void Segment(std::pair<double, double> from, std::pair<double, double> to);
     void Steps(const Pixel& a, const Pixel& b);
     void Cover(std::int64_t column, std::int64_t row);
 
-    CurveImage image_;
+    CurveImage& image_;
+    int rowFrom_;
+    int rowTo_;
     std::pair<double, double> previousAt_;  // the pixel of the point before
     std::size_t pieceLength_ = 0;           // the points of the line since the last break
 };

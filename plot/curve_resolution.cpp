@@ -4,6 +4,7 @@
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "plot/missing_value.h"
+#include "plot/started_thread.h"
 
 #include <QScreen>
 
@@ -15,6 +16,7 @@
 #include <numeric>
 #include <optional>
 #include <span>
+#include <thread>
 
 namespace {
 
@@ -326,6 +328,10 @@ private:
     bool numbered_ = 9.0 * across_.count * up_.count < 2147483648.0;
 };
 
+// The bands of rows an image of a curve's segments is painted in at once,
+// each on a thread of its own.
+constexpr int kImageBands = 4;
+
 // Keys seen, in a table of fixed room for `most` of them.
 class SeenKeys {
 public:
@@ -553,18 +559,44 @@ std::optional<PointsDrawn<std::size_t>> PointsOfTangle(std::span<const double> x
     return std::move(cut).Kept();
 }
 
-// The image of the curve's segments at the grid's pixels.
-std::shared_ptr<const CurveImage> ImageOfSegments(std::span<const double> x, std::span<const double> y,
-                                                  const PixelGrid& grid)
+// The curve's segments at the grid's pixels, in the painter's rows.
+void PaintSegments(std::span<const double> x, std::span<const double> y, const PixelGrid& grid,
+                   CurveImagePainter& painter)
 {
-    CurveImagePainter painter(grid.ImageFrame());
     for (std::size_t i = 0; i < x.size(); ++i) {
         if (const std::optional<Pixel> pixel = grid.Of(x[i], y[i]))
             painter.Through(pixel->column, pixel->row);
         else
             painter.Break();
     }
-    return std::make_shared<const CurveImage>(std::move(painter).Take());
+    painter.Break();
+}
+
+// The image of the curve's segments at the grid's pixels, a band of its
+// rows a thread: the segments of a scatter of millions cover billions of
+// pixels. A band whose thread cannot start is painted here.
+std::shared_ptr<const CurveImage> ImageOfSegments(std::span<const double> x, std::span<const double> y,
+                                                  const PixelGrid& grid)
+{
+    auto image = std::make_shared<CurveImage>(ClearCurveImage(grid.ImageFrame()));
+    const int rows = image->frame.rows;
+    const auto bandFrom = [rows](int band) { return int(std::int64_t(rows) * band / kImageBands); };
+    std::vector<std::thread> painting;
+    for (int band = 1; band < kImageBands; ++band) {
+        const auto paint = [&, band] {
+            CurveImagePainter painter(*image, bandFrom(band), bandFrom(band + 1));
+            PaintSegments(x, y, grid, painter);
+        };
+        if (std::optional<std::thread> started = StartThread(paint))
+            painting.push_back(std::move(*started));
+        else
+            paint();
+    }
+    CurveImagePainter painter(*image, 0, bandFrom(1));
+    PaintSegments(x, y, grid, painter);
+    for (std::thread& thread : painting)
+        thread.join();
+    return image;
 }
 
 }  // namespace
