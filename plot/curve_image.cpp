@@ -17,6 +17,10 @@ namespace {
 // keeps them in exact integers.
 constexpr double kFarthest = 1099511627776.0;  // 2^40 pixels
 
+// Spans below which the products of Bresenham's steps fit in 64 bits, whose
+// division is many times quicker than that of 128.
+constexpr std::int64_t kSmallSpan = std::int64_t(1) << 30;
+
 bool Near(double pixel, int count)
 {
     return pixel >= -kFarthest && pixel <= count + kFarthest;
@@ -61,7 +65,10 @@ CurveImage ClearCurveImage(const CurveImageFrame& frame)
 }
 
 CurveImagePainter::CurveImagePainter(CurveImage& image, int rowFrom, int rowTo)
-    : image_(image), rowFrom_(std::max(rowFrom, 0)), rowTo_(std::min(rowTo, image.frame.rows))
+    : image_(image),
+      rowFrom_(std::max(rowFrom, 0)),
+      rowTo_(std::max(std::min(rowTo, image.frame.rows), rowFrom_)),
+      uncovered_(std::int64_t(rowTo_ - rowFrom_) * std::max(image.frame.columns, 0))
 {
 }
 
@@ -107,8 +114,20 @@ namespace {
 // (2 * major)) on, where Bresenham's error term has brought it.
 std::int64_t FirstStepAt(std::int64_t offset, std::int64_t major, std::int64_t minor)
 {
+    if (major < kSmallSpan) {
+        const std::int64_t at = 2 * major * offset - major;
+        return (at + 2 * minor - 1) / (2 * minor);
+    }
     const __int128 at = static_cast<__int128>(2) * major * offset - major;
     return static_cast<std::int64_t>((at + 2 * minor - 1) / (2 * minor));
+}
+
+// floor(where / period) and what is left, `where` not negative.
+std::pair<std::int64_t, std::int64_t> Divided(__int128 where, std::int64_t period)
+{
+    if (where < kSmallSpan * kSmallSpan)
+        return {std::int64_t(where) / period, std::int64_t(where) % period};
+    return {std::int64_t(where / period), std::int64_t(where % period)};
 }
 
 }  // namespace
@@ -148,13 +167,13 @@ void CurveImagePainter::Steps(const Pixel& a, const Pixel& b)
         return;
     const std::int64_t period = 2 * major.span;
     const auto start = static_cast<__int128>(2) * minor.span * first + major.span;
-    const auto offset = static_cast<std::int64_t>(start / period);
-    auto remainder = static_cast<std::int64_t>(start % period);
+    auto [offset, remainder] = Divided(start, period);
     const std::int64_t column = alongRows ? a.column + first : a.column + offset;
     const std::int64_t row = alongRows ? a.row + rowStep * offset : a.row + rowStep * first;
     std::int64_t pixel = row * columns + column;
     unsigned char* const covered = image_.covered.data();
     for (std::int64_t k = first; k <= last; ++k) {
+        uncovered_ -= 1 - covered[pixel];
         covered[pixel] = 1;
         pixel += major.stride;
         remainder += 2 * minor.span;
@@ -167,8 +186,11 @@ void CurveImagePainter::Steps(const Pixel& a, const Pixel& b)
 
 void CurveImagePainter::Cover(std::int64_t column, std::int64_t row)
 {
-    if (column >= 0 && column < image_.frame.columns && row >= rowFrom_ && row < rowTo_)
-        image_.covered[std::size_t(row) * std::size_t(image_.frame.columns) + std::size_t(column)] = 1;
+    if (column < 0 || column >= image_.frame.columns || row < rowFrom_ || row >= rowTo_)
+        return;
+    unsigned char& pixel = image_.covered[std::size_t(row) * std::size_t(image_.frame.columns) + std::size_t(column)];
+    uncovered_ -= 1 - pixel;
+    pixel = 1;
 }
 
 void DrawCurveImage(const CurveImage& image, const QColor& colour, const AxisFrame& x, const AxisFrame& y)

@@ -61,6 +61,9 @@ public:
     void Through(double column, double row);
     // A point the axes cannot show: the line breaks.
     void Break();
+    // Whether every pixel of its rows is covered, which no segment more
+    // changes.
+    bool Full() const { return uncovered_ == 0; }
 
 private:
     struct Pixel {
@@ -87,6 +90,7 @@ private:
     int rowTo_;
     std::pair<double, double> previousAt_;  // the pixel of the point before
     std::size_t pieceLength_ = 0;           // the points of the line since the last break
+    std::int64_t uncovered_;                // the pixels of its rows not covered
 };
 
 // The image drawn in the current context over the part of the layer's

@@ -563,7 +563,7 @@ std::optional<PointsDrawn<std::size_t>> PointsOfTangle(std::span<const double> x
 void PaintSegments(std::span<const double> x, std::span<const double> y, const PixelGrid& grid,
                    CurveImagePainter& painter)
 {
-    for (std::size_t i = 0; i < x.size(); ++i) {
+    for (std::size_t i = 0; i < x.size() && !painter.Full(); ++i) {
         if (const std::optional<Pixel> pixel = grid.Of(x[i], y[i]))
             painter.Through(pixel->column, pixel->row);
         else

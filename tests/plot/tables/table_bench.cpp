@@ -9,10 +9,10 @@
 // Run with
 //   QT_QPA_PLATFORM=offscreen build/tests/plot/tables/plot_tables_bench
 // Last, a paint of the curve after a photon energy was typed out of order,
-// and after its x were tangled across seven bands, drawn with OpenGL: run on
-// an X display,
+// after its x were tangled across seven bands, and after x and y were
+// scattered, drawn with OpenGL: run on an X display,
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb
-//     build/tests/plot/tables/plot_tables_bench --benchmark_filter='OutOfOrderCurvePaint|TangledCurvePaint'
+//     build/tests/plot/tables/plot_tables_bench --benchmark_filter='OutOfOrderCurvePaint|TangledCurvePaint|ScatterCurvePaint'
 // (one command).
 
 #include "plot/big_data_table.h"
@@ -458,11 +458,12 @@ void BM_TangledCurvePaint(benchmark::State& state)
     });
 }
 
-// A scatter: x and y anywhere at every point, which joins most pairs of
-// the graph's pixels.
-void BM_ScatterCurvePaint(benchmark::State& state)
+// A scatter: x anywhere at every point, y about a sine by up to `spread`
+// of its height (1: anywhere), which joins most pairs of the graph's
+// pixels; one about a sine never covers the whole graph.
+void BM_ScatterCurvePaint(benchmark::State& state, double spread)
 {
-    CurvePaintAfter(state, [](VPlotData& plot, QAbstractItemModel&) {
+    CurvePaintAfter(state, [spread](VPlotData& plot, QAbstractItemModel&) {
         const int points = plot.GetPairCount();
         std::mt19937 random(5);
         std::uniform_real_distribution<double> anywhere(0.0, 1.0);
@@ -470,7 +471,7 @@ void BM_ScatterCurvePaint(benchmark::State& state)
         DoubleArray y(points);
         for (int i = 0; i < points; ++i) {
             x[i] = anywhere(random);
-            y[i] = anywhere(random);
+            y[i] = (1.0 - spread) * 0.5 * (1.0 + std::sin(6.0 * x[i])) + spread * anywhere(random);
         }
         plot.SetXValues(x);
         plot.SetYValues(y);
@@ -505,6 +506,9 @@ BENCHMARK_CAPTURE(ChangeManyRows, RowsDelete, ManyRowChange::RowsDelete)
 BENCHMARK(BM_CopyCurveColumn)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OutOfOrderCurvePaint)->Arg(10'000'000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_TangledCurvePaint)->Arg(10'000'000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
-BENCHMARK(BM_ScatterCurvePaint)->Arg(10'000'000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
+BENCHMARK_CAPTURE(BM_ScatterCurvePaint, Anywhere, 1.0)
+    ->Arg(10'000'000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
+BENCHMARK_CAPTURE(BM_ScatterCurvePaint, AboutASine, 0.05)
+    ->Arg(10'000'000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
