@@ -122,7 +122,7 @@ declare -gA DIDEVOD_OWN_THREAD_TESTS=(
   [tests/app/app_tests]='HydroFileCheckWindow.*:HydroFileCheckRun.*:WindowHydroFileRead.*:HydroFileCheckBatch.ATerminationRequest*:HydroFileCheckBatch.CtrlC*:ProgressImageOfAMegapixelRun.AControlWait*-HydroFileCheckRun.WhatAWindowReadsTheChildHasReadFirst:HydroFileCheckWindow.AWindowCloseWhileThePageWaitsEndsTheProgram:HydroFileCheckWindow.ACheckThatNoThreadCanStart*:*Budget.*'
   [tests/display/display_tests]='ImagePlaneCellsInBackground.*'
   [tests/plot/tables/plot_tables_tests]='ManyRowChanges.*'
-  [tests/plot/core/plot_core_tests]='StartedThreadFailure.*'
+  [tests/plot/core/plot_core_tests]='StartedThreadFailure.*:ToolkitPaintingThreads.*:CurvePixels.*'
   [tests/viewer/viewer_tests]='ViewerPopulationReading.*:ViewerSpectrumCurves.*:ViewerPopulationRereading.*:ViewerPopulationResolution.*:ViewerPopulationPicks.*:ViewerReadingViews.*:ViewerImageResolution.*:ViewerChangingRunFiles.*:ViewerDataWrittenInBackground.*:ViewerEditedCurve.*:TableEdits/*-*Budget.*'
 )
 
