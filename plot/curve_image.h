@@ -37,6 +37,10 @@ struct CurveImage {
     CurveImageFrame frame;
     std::vector<unsigned char> covered;  // a byte a pixel, rows upwards: 1 where a segment covers it
     std::thread::id madeOn;              // the thread that made it
+    // The points its bands of rows followed, over all of them; a making
+    // stopped part way follows few and leaves the image unfinished.
+    std::size_t pointsFollowed = 0;
+    bool stopped = false;
 
     bool Covers(int column, int row) const
     {

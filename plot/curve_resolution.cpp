@@ -328,10 +328,6 @@ private:
     bool numbered_ = 9.0 * across_.count * up_.count < 2147483648.0;
 };
 
-// The bands of rows an image of a curve's segments is painted in at once,
-// each on a thread of its own.
-constexpr int kImageBands = 4;
-
 // Keys seen, in a table of fixed room for `most` of them.
 class SeenKeys {
 public:
@@ -559,50 +555,59 @@ std::optional<PointsDrawn<std::size_t>> PointsOfTangle(std::span<const double> x
     return std::move(cut).Kept();
 }
 
-// The curve's segments at the grid's pixels, in the painter's rows.
-void PaintSegments(std::span<const double> x, std::span<const double> y, const PixelGrid& grid,
-                   CurveImagePainter& painter)
+// The curve's segments at the grid's pixels, in the painter's rows, until
+// the stop is seen; the points followed.
+std::size_t PaintSegments(std::span<const double> x, std::span<const double> y, const PixelGrid& grid,
+                          CurveImagePainter& painter, StopLooks& looks)
 {
-    for (std::size_t i = 0; i < x.size() && !painter.Full(); ++i) {
+    std::size_t i = 0;
+    for (; i < x.size() && !painter.Full() && !looks.Stopped(); ++i) {
         if (const std::optional<Pixel> pixel = grid.Of(x[i], y[i]))
             painter.Through(pixel->column, pixel->row);
         else
             painter.Break();
     }
     painter.Break();
+    return i;
 }
 
 // The image of the curve's segments at the grid's pixels, a band of its
 // rows a thread: the segments of a scatter of millions cover billions of
-// pixels. A band whose thread cannot start is painted here.
+// pixels. A band whose thread cannot start is painted here. Each band looks
+// at the stop every few thousand points.
 std::shared_ptr<const CurveImage> ImageOfSegments(std::span<const double> x, std::span<const double> y,
-                                                  const PixelGrid& grid)
+                                                  const PixelGrid& grid, const std::atomic<bool>& stop)
 {
     auto image = std::make_shared<CurveImage>(ClearCurveImage(grid.ImageFrame()));
     const int rows = image->frame.rows;
     const auto bandFrom = [rows](int band) { return int(std::int64_t(rows) * band / kImageBands); };
+    std::vector<std::size_t> followed(kImageBands, 0);
+    std::vector<unsigned char> stopped(kImageBands, 0);
+    const auto paint = [&](int band) {
+        CurveImagePainter painter(*image, bandFrom(band), bandFrom(band + 1));
+        StopLooks looks(stop);
+        followed[std::size_t(band)] = PaintSegments(x, y, grid, painter, looks);
+        stopped[std::size_t(band)] = looks.Stopped(0);
+    };
     std::vector<std::thread> painting;
     for (int band = 1; band < kImageBands; ++band) {
-        const auto paint = [&, band] {
-            CurveImagePainter painter(*image, bandFrom(band), bandFrom(band + 1));
-            PaintSegments(x, y, grid, painter);
-        };
-        if (std::optional<std::thread> started = StartThread(paint))
+        if (std::optional<std::thread> started = StartThread([&paint, band] { paint(band); }))
             painting.push_back(std::move(*started));
         else
-            paint();
+            paint(band);
     }
-    CurveImagePainter painter(*image, 0, bandFrom(1));
-    PaintSegments(x, y, grid, painter);
+    paint(0);
     for (std::thread& thread : painting)
         thread.join();
+    image->pointsFollowed = std::accumulate(followed.begin(), followed.end(), std::size_t{0});
+    image->stopped = std::ranges::find(stopped, 1) != stopped.end();
     return image;
 }
 
 }  // namespace
 
 PointsDrawn<std::size_t> PointsAtResolution(std::span<const double> x, std::span<const double> y,
-                                            const CurveResolution& resolution)
+                                            const CurveResolution& resolution, const std::atomic<bool>& stop)
 {
     const auto every = [&] {
         PointsDrawn<std::size_t> drawn;
@@ -628,18 +633,19 @@ PointsDrawn<std::size_t> PointsAtResolution(std::span<const double> x, std::span
     const PixelGrid grid(shown, up, resolution.logarithmic, resolution.yLogarithmic);
     if (std::optional<PointsDrawn<std::size_t>> drawn = PointsOfTangle(x, y, grid, most))
         return std::move(*drawn);
-    return {{}, {}, ImageOfSegments(x, y, grid)};
+    return {{}, {}, ImageOfSegments(x, y, grid, stop)};
 }
 
-PointsDrawn<std::size_t> PointsAtResolution(const Curve& curve, const CurveResolution& resolution)
+PointsDrawn<std::size_t> PointsAtResolution(const Curve& curve, const CurveResolution& resolution,
+                                            const std::atomic<bool>& stop)
 {
-    return PointsAtResolution(curve.x, curve.y, resolution);
+    return PointsAtResolution(curve.x, curve.y, resolution, stop);
 }
 
 PointsDrawn<int> DrawnPointsAtResolution(std::span<const double> x, std::span<const double> y,
-                                         const CurveResolution& resolution)
+                                         const CurveResolution& resolution, const std::atomic<bool>& stop)
 {
-    PointsDrawn<std::size_t> drawn = PointsAtResolution(x, y, resolution);
+    PointsDrawn<std::size_t> drawn = PointsAtResolution(x, y, resolution, stop);
     if (drawn.image)
         return {{}, {}, std::move(drawn.image)};
     if (drawn.points.size() == x.size() && drawn.breaks.empty())
@@ -648,9 +654,10 @@ PointsDrawn<int> DrawnPointsAtResolution(std::span<const double> x, std::span<co
             std::vector<int>(drawn.breaks.begin(), drawn.breaks.end()), nullptr};
 }
 
-PointsDrawn<int> DrawnPointsAtResolution(const Curve& curve, const CurveResolution& resolution)
+PointsDrawn<int> DrawnPointsAtResolution(const Curve& curve, const CurveResolution& resolution,
+                                         const std::atomic<bool>& stop)
 {
-    return DrawnPointsAtResolution(curve.x, curve.y, resolution);
+    return DrawnPointsAtResolution(curve.x, curve.y, resolution, stop);
 }
 
 Curve CurveAtResolution(const Curve& curve, const CurveResolution& resolution)

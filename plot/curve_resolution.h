@@ -32,7 +32,9 @@
 
 #include "plot/curve.h"
 #include "plot/curve_image.h"
+#include "plot/stop_looks.h"
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -59,6 +61,10 @@ struct CurveResolution {
 // shows unless `whole`.
 CurveResolution GraphCurveResolution(const VGLGraphWidget& graph, bool whole);
 
+// The bands of rows an image of a curve's segments is painted in at once,
+// each on a thread of its own.
+inline constexpr int kImageBands = 4;
+
 // The points kept a pixel column at most, on average over the columns.
 inline constexpr std::size_t kMostKeptAColumn = 128;
 
@@ -80,15 +86,21 @@ struct PointsDrawn {
 
 // The points of the curve (x[i], y[i]) the graph draws: every one, joined,
 // when no column holds more than those kept; the image of its segments
-// when more than kMostKeptAColumn a column would be.
+// when more than kMostKeptAColumn a column would be. Once `stop` is set,
+// the image is left unfinished within a few thousand points a band (marked
+// stopped), for a cut no one waits for any more.
 PointsDrawn<std::size_t> PointsAtResolution(std::span<const double> x, std::span<const double> y,
-                                            const CurveResolution& resolution);
-PointsDrawn<std::size_t> PointsAtResolution(const Curve& curve, const CurveResolution& resolution);
+                                            const CurveResolution& resolution,
+                                            const std::atomic<bool>& stop = NeverStopped());
+PointsDrawn<std::size_t> PointsAtResolution(const Curve& curve, const CurveResolution& resolution,
+                                            const std::atomic<bool>& stop = NeverStopped());
 // The same as VPlotData::SetDrawnPoints takes them: none when every point
 // is drawn, joined, or when the image is.
 PointsDrawn<int> DrawnPointsAtResolution(std::span<const double> x, std::span<const double> y,
-                                         const CurveResolution& resolution);
-PointsDrawn<int> DrawnPointsAtResolution(const Curve& curve, const CurveResolution& resolution);
+                                         const CurveResolution& resolution,
+                                         const std::atomic<bool>& stop = NeverStopped());
+PointsDrawn<int> DrawnPointsAtResolution(const Curve& curve, const CurveResolution& resolution,
+                                         const std::atomic<bool>& stop = NeverStopped());
 
 // The points of the curve the graph draws, in their order, a missing value
 // between two that are not joined: the curve itself when it draws every

@@ -8,10 +8,12 @@
 
 #include "plot/curve_resolution.h"
 #include "plot/missing_value.h"
+#include "plot/stop_looks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
@@ -251,6 +253,33 @@ TEST(CurvePixels, ACurveDrawsThePixelsOfItsOwnSegmentsAndNoOtherWhateverTheOrder
         std::set_difference(reference.begin(), reference.end(), cut.begin(), cut.end(), std::back_inserter(leftOut));
         EXPECT_EQ(onNoSegment.size(), 0u) << "pixels drawn on no segment, of " << cut.size() << " drawn";
         EXPECT_EQ(leftOut.size(), 0u) << "pixels of segments left out, of " << reference.size();
+    }
+}
+
+// A scatter's image left unfinished once its cut is stopped (a new cut
+// asked for, the window closed): each band of rows follows a few thousand
+// points more at most, rather than every point. The upper half of the box
+// holds no point, so that its bands never fill and would follow every one.
+TEST(CurvePixels, AStoppedScatterImageFollowsAFewThousandPointsABandAtMost)
+{
+    const Curve scatter = Scatter();
+    const CurveResolution halfEmpty = Resolution(0, 1, 0, 2);
+    const struct {
+        bool stop;
+        std::size_t leastFollowed;
+        std::size_t mostFollowed;
+    } cases[] = {
+        {false, 2 * scatter.x.size(), kImageBands * scatter.x.size()},
+        {true, 0, kImageBands * std::size_t(StopLooks::kValuesBetweenLooks)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stop ? "stopped" : "not stopped");
+        const std::atomic<bool> stop = c.stop;
+        const PointsDrawn<std::size_t> drawn = PointsAtResolution(scatter, halfEmpty, stop);
+        ASSERT_TRUE(drawn.image) << "a scatter drawn from its image";
+        EXPECT_EQ(drawn.image->stopped, c.stop);
+        EXPECT_GE(drawn.image->pointsFollowed, c.leastFollowed);
+        EXPECT_LE(drawn.image->pointsFollowed, c.mostFollowed);
     }
 }
 
