@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -20,9 +22,10 @@ namespace {
 
 // The points drawn at the resolution, as VPlotData::SetDrawnPoints takes
 // them.
-PointsDrawn<int> DrawnPointsAtResolution(const CurvePoints& points, const CurveResolution& resolution)
+PointsDrawn<int> DrawnPointsAtResolution(const CurvePoints& points, const CurveResolution& resolution,
+                                         const std::atomic<bool>& stop = NeverStopped())
 {
-    return DrawnPointsAtResolution(*points.x, *points.y, resolution);
+    return DrawnPointsAtResolution(*points.x, *points.y, resolution, stop);
 }
 
 // The plot's points as they are now: its values changed since its cut.
@@ -37,8 +40,8 @@ CurvePoints PointsOf(const VPlotData& plot)
 
 // Keeps a plot at its graph's resolution. One cut runs at a time, on a
 // thread of its own; a cut asked for meanwhile runs after it, at the
-// resolution latest asked for. A cut of values the plot no longer holds is
-// not put in.
+// resolution latest asked for, the one that runs stopped. A cut of values
+// the plot no longer holds, or stopped, is not put in.
 class ResolutionKeeper : public QObject {
 public:
     ResolutionKeeper(VGLGraphWidget* graph, VPlotData* plot, CurvePoints points)
@@ -56,8 +59,13 @@ public:
         graph->installEventFilter(this);
     }
 
-    // The cut that runs ends first: it reads the points this keeper holds.
-    ~ResolutionKeeper() override { JoinCutter(); }
+    // The cut that runs ends first, stopped: it reads the points this
+    // keeper holds.
+    ~ResolutionKeeper() override
+    {
+        *cutStop_ = true;
+        JoinCutter();
+    }
 
     ResolutionKeeper(const ResolutionKeeper&) = delete;
     ResolutionKeeper& operator=(const ResolutionKeeper&) = delete;
@@ -102,6 +110,7 @@ private:
         pointsChanged_ = false;
         latest_ = resolution;
         if (cutting_) {
+            *cutStop_ = true;
             cutAgain_ = true;
             return;
         }
@@ -112,9 +121,10 @@ private:
     {
         JoinCutter();  // it has handed its points over
         const int values = values_;
+        cutStop_ = std::make_shared<std::atomic<bool>>(false);
         std::optional<std::thread> cutter =
-            StartThread([this, points = points_, resolution = latest_, values] {
-                auto drawn = std::make_shared<PointsDrawn<int>>(DrawnPointsAtResolution(points, resolution));
+            StartThread([this, points = points_, resolution = latest_, values, stop = cutStop_] {
+                auto drawn = std::make_shared<PointsDrawn<int>>(DrawnPointsAtResolution(points, resolution, *stop));
                 QueueHandedOver(this, [this, drawn, values] { Place(std::move(*drawn), values); });
             });
         if (!cutter) {
@@ -137,8 +147,9 @@ private:
     void Place(PointsDrawn<int> drawn, int values)
     {
         cutting_ = false;
-        if (plot_ != nullptr && values == values_) {
-            plot_->SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks));
+        const bool stopped = drawn.image && drawn.image->stopped;
+        if (plot_ != nullptr && values == values_ && !stopped) {
+            plot_->SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks), std::move(drawn.image));
             graph_->update();
         }
         if (cutAgain_) {
@@ -155,6 +166,8 @@ private:
     CurveResolution latest_;      // the resolution last asked for
     bool cutting_ = false;
     bool cutAgain_ = false;  // at latest_, once the cut that runs ends
+    // Set to end the cut that runs early.
+    std::shared_ptr<std::atomic<bool>> cutStop_ = std::make_shared<std::atomic<bool>>(false);
     QTimer recut_;
     std::optional<std::thread> cutter_;
 };
@@ -174,7 +187,7 @@ std::optional<FirstCut> FirstCutAt(const DoubleArray& x, const DoubleArray& y, c
 
 void KeepAtGraphResolution(VGLGraphWidget* graph, VPlotData* plot, FirstCut cut)
 {
-    plot->SetDrawnPoints(std::move(cut.drawn.points), std::move(cut.drawn.breaks));
+    plot->SetDrawnPoints(std::move(cut.drawn.points), std::move(cut.drawn.breaks), std::move(cut.drawn.image));
     new ResolutionKeeper(graph, plot, std::move(cut.points));
 }
 

@@ -4,6 +4,7 @@
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "plot/missing_value.h"
+#include "plot/started_thread.h"
 
 #include <QScreen>
 
@@ -15,6 +16,7 @@
 #include <numeric>
 #include <optional>
 #include <span>
+#include <thread>
 
 namespace {
 
@@ -292,6 +294,16 @@ public:
         return std::size_t(pixel.column) * std::size_t(up_.count) + std::size_t(pixel.row);
     }
 
+    // The box as an image of the curve's segments is made for.
+    CurveImageFrame ImageFrame() const
+    {
+        const auto value = [](double position, bool logarithmic) {
+            return logarithmic ? std::pow(10.0, position) : position;
+        };
+        return {value(across_.from, xLogarithmic_), value(across_.to, xLogarithmic_), value(up_.from, yLogarithmic_),
+                value(up_.to, yLogarithmic_),       across_.count,                    up_.count};
+    }
+
     // Whether two pixels lie on one side outside the box, where no line
     // between them shows.
     bool OutsideOnOneSide(const Pixel& a, const Pixel& b) const
@@ -543,10 +555,59 @@ std::optional<PointsDrawn<std::size_t>> PointsOfTangle(std::span<const double> x
     return std::move(cut).Kept();
 }
 
+// The curve's segments at the grid's pixels, in the painter's rows, until
+// the stop is seen; the points followed.
+std::size_t PaintSegments(std::span<const double> x, std::span<const double> y, const PixelGrid& grid,
+                          CurveImagePainter& painter, StopLooks& looks)
+{
+    std::size_t i = 0;
+    for (; i < x.size() && !painter.Full() && !looks.Stopped(); ++i) {
+        if (const std::optional<Pixel> pixel = grid.Of(x[i], y[i]))
+            painter.Through(pixel->column, pixel->row);
+        else
+            painter.Break();
+    }
+    painter.Break();
+    return i;
+}
+
+// The image of the curve's segments at the grid's pixels, a band of its
+// rows a thread: the segments of a scatter of millions cover billions of
+// pixels. A band whose thread cannot start is painted here. Each band looks
+// at the stop every few thousand points.
+std::shared_ptr<const CurveImage> ImageOfSegments(std::span<const double> x, std::span<const double> y,
+                                                  const PixelGrid& grid, const std::atomic<bool>& stop)
+{
+    auto image = std::make_shared<CurveImage>(ClearCurveImage(grid.ImageFrame()));
+    const int rows = image->frame.rows;
+    const auto bandFrom = [rows](int band) { return int(std::int64_t(rows) * band / kImageBands); };
+    std::vector<std::size_t> followed(kImageBands, 0);
+    std::vector<unsigned char> stopped(kImageBands, 0);
+    const auto paint = [&](int band) {
+        CurveImagePainter painter(*image, bandFrom(band), bandFrom(band + 1));
+        StopLooks looks(stop);
+        followed[std::size_t(band)] = PaintSegments(x, y, grid, painter, looks);
+        stopped[std::size_t(band)] = looks.Stopped(0);
+    };
+    std::vector<std::thread> painting;
+    for (int band = 1; band < kImageBands; ++band) {
+        if (std::optional<std::thread> started = StartThread([&paint, band] { paint(band); }))
+            painting.push_back(std::move(*started));
+        else
+            paint(band);
+    }
+    paint(0);
+    for (std::thread& thread : painting)
+        thread.join();
+    image->pointsFollowed = std::accumulate(followed.begin(), followed.end(), std::size_t{0});
+    image->stopped = std::ranges::find(stopped, 1) != stopped.end();
+    return image;
+}
+
 }  // namespace
 
 PointsDrawn<std::size_t> PointsAtResolution(std::span<const double> x, std::span<const double> y,
-                                            const CurveResolution& resolution)
+                                            const CurveResolution& resolution, const std::atomic<bool>& stop)
 {
     const auto every = [&] {
         PointsDrawn<std::size_t> drawn;
@@ -563,7 +624,7 @@ PointsDrawn<std::size_t> PointsAtResolution(std::span<const double> x, std::span
     const CutColumns columns{*whole, shown, resolution.logarithmic};
     const std::size_t most = kMostKeptAColumn * static_cast<std::size_t>(resolution.columns);
     if (std::optional<std::vector<std::size_t>> kept = PointsOfColumnRuns(x, y, columns, most))
-        return {std::move(*kept), {}};
+        return {std::move(*kept), {}, nullptr};
     const int rows = resolution.rows > 0 ? resolution.rows : resolution.columns;
     const std::optional<Columns> height = ExtentOf(y, resolution.yLogarithmic, rows);
     if (!height)
@@ -572,33 +633,38 @@ PointsDrawn<std::size_t> PointsAtResolution(std::span<const double> x, std::span
     const PixelGrid grid(shown, up, resolution.logarithmic, resolution.yLogarithmic);
     if (std::optional<PointsDrawn<std::size_t>> drawn = PointsOfTangle(x, y, grid, most))
         return std::move(*drawn);
-    return every();
+    return {{}, {}, ImageOfSegments(x, y, grid, stop)};
 }
 
-PointsDrawn<std::size_t> PointsAtResolution(const Curve& curve, const CurveResolution& resolution)
+PointsDrawn<std::size_t> PointsAtResolution(const Curve& curve, const CurveResolution& resolution,
+                                            const std::atomic<bool>& stop)
 {
-    return PointsAtResolution(curve.x, curve.y, resolution);
+    return PointsAtResolution(curve.x, curve.y, resolution, stop);
 }
 
 PointsDrawn<int> DrawnPointsAtResolution(std::span<const double> x, std::span<const double> y,
-                                         const CurveResolution& resolution)
+                                         const CurveResolution& resolution, const std::atomic<bool>& stop)
 {
-    const PointsDrawn<std::size_t> drawn = PointsAtResolution(x, y, resolution);
+    PointsDrawn<std::size_t> drawn = PointsAtResolution(x, y, resolution, stop);
+    if (drawn.image)
+        return {{}, {}, std::move(drawn.image)};
     if (drawn.points.size() == x.size() && drawn.breaks.empty())
         return {};
     return {std::vector<int>(drawn.points.begin(), drawn.points.end()),
-            std::vector<int>(drawn.breaks.begin(), drawn.breaks.end())};
+            std::vector<int>(drawn.breaks.begin(), drawn.breaks.end()), nullptr};
 }
 
-PointsDrawn<int> DrawnPointsAtResolution(const Curve& curve, const CurveResolution& resolution)
+PointsDrawn<int> DrawnPointsAtResolution(const Curve& curve, const CurveResolution& resolution,
+                                         const std::atomic<bool>& stop)
 {
-    return DrawnPointsAtResolution(curve.x, curve.y, resolution);
+    return DrawnPointsAtResolution(curve.x, curve.y, resolution, stop);
 }
 
 Curve CurveAtResolution(const Curve& curve, const CurveResolution& resolution)
 {
     const PointsDrawn<std::size_t> drawn = PointsAtResolution(curve, resolution);
-    if ((drawn.points.size() == curve.x.size() && drawn.breaks.empty()) || curve.x.size() != curve.y.size())
+    if ((drawn.points.size() == curve.x.size() && drawn.breaks.empty()) || drawn.image ||
+        curve.x.size() != curve.y.size())
         return curve;
     Curve cut{curve.name, {}, {}};
     cut.x.reserve(drawn.points.size() + drawn.breaks.size());

@@ -26,12 +26,17 @@
 // lies wholly on one side outside the axes box. The line breaks after a
 // point whose next segment is drawn elsewhere, so that no line joins two
 // points that do not follow one another. Beyond kMostKeptAColumn points a
-// column even so (a scatter of points that join most pairs of pixels),
-// every point is drawn.
+// column even so (a scatter of points that join most pairs of pixels), it
+// is drawn from an image of its segments at the graph's pixels (see
+// plot/curve_image.h), made as the points would have been kept.
 
 #include "plot/curve.h"
+#include "plot/curve_image.h"
+#include "plot/stop_looks.h"
 
+#include <atomic>
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -56,32 +61,48 @@ struct CurveResolution {
 // shows unless `whole`.
 CurveResolution GraphCurveResolution(const VGLGraphWidget& graph, bool whole);
 
+// The bands of rows an image of a curve's segments is painted in at once,
+// each on a thread of its own.
+inline constexpr int kImageBands = 4;
+
 // The points kept a pixel column at most, on average over the columns.
 inline constexpr std::size_t kMostKeptAColumn = 128;
 
 // The points of a curve a graph draws, by index, ascending: the line goes
 // from each to the next but after those of `breaks` (and at a point the
-// axes cannot show).
+// axes cannot show); or, with no point, the image of its segments.
 template <typename Index>
 struct PointsDrawn {
     std::vector<Index> points;
     std::vector<Index> breaks;
+    std::shared_ptr<const CurveImage> image;
 
-    bool operator==(const PointsDrawn&) const = default;
+    bool operator==(const PointsDrawn& other) const
+    {
+        const bool sameImage = image == other.image || (image && other.image && *image == *other.image);
+        return points == other.points && breaks == other.breaks && sameImage;
+    }
 };
 
 // The points of the curve (x[i], y[i]) the graph draws: every one, joined,
-// when no column holds more than those kept.
+// when no column holds more than those kept; the image of its segments
+// when more than kMostKeptAColumn a column would be. Once `stop` is set,
+// the image is left unfinished within a few thousand points a band (marked
+// stopped), for a cut no one waits for any more.
 PointsDrawn<std::size_t> PointsAtResolution(std::span<const double> x, std::span<const double> y,
-                                            const CurveResolution& resolution);
-PointsDrawn<std::size_t> PointsAtResolution(const Curve& curve, const CurveResolution& resolution);
+                                            const CurveResolution& resolution,
+                                            const std::atomic<bool>& stop = NeverStopped());
+PointsDrawn<std::size_t> PointsAtResolution(const Curve& curve, const CurveResolution& resolution,
+                                            const std::atomic<bool>& stop = NeverStopped());
 // The same as VPlotData::SetDrawnPoints takes them: none when every point
-// is drawn, joined.
+// is drawn, joined, or when the image is.
 PointsDrawn<int> DrawnPointsAtResolution(std::span<const double> x, std::span<const double> y,
-                                         const CurveResolution& resolution);
-PointsDrawn<int> DrawnPointsAtResolution(const Curve& curve, const CurveResolution& resolution);
+                                         const CurveResolution& resolution,
+                                         const std::atomic<bool>& stop = NeverStopped());
+PointsDrawn<int> DrawnPointsAtResolution(const Curve& curve, const CurveResolution& resolution,
+                                         const std::atomic<bool>& stop = NeverStopped());
 
 // The points of the curve the graph draws, in their order, a missing value
 // between two that are not joined: the curve itself when it draws every
-// point.
+// point or is drawn from an image.
 Curve CurveAtResolution(const Curve& curve, const CurveResolution& resolution);

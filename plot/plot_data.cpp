@@ -407,8 +407,10 @@ void VPlotData::SetZColumn(DataColumn* column)
     }
 }
 
-void VPlotData::SetDrawnPoints(std::vector<int> points, std::vector<int> breaks)
+void VPlotData::SetDrawnPoints(std::vector<int> points, std::vector<int> breaks,
+                               std::shared_ptr<const CurveImage> image)
 {
+    drawnImage_ = std::move(image);
     // Points that are not those of the columns, in order, or breaks after
     // points not drawn, draw every point.
     const bool ascending = std::adjacent_find(points.begin(), points.end(), std::greater_equal<>()) == points.end();

@@ -16,10 +16,12 @@
 #include "plot/plot_data_base.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class DataColumn;
 class DataSet;
+struct CurveImage;
 struct PlotVertices;
 
 // The x and y ranges of a curve's points (the shorter of its arrays), as
@@ -114,10 +116,14 @@ public:
     // pixel column shows, while its data set (which the data table, export
     // and copy hand on) keeps every point. Empty: every point is drawn. New
     // values of the columns keep the points drawn (PointsReplaced), and
-    // ValuesChanged tells whoever cut them to cut them anew.
-    void SetDrawnPoints(std::vector<int> points, std::vector<int> breaks = {});
+    // ValuesChanged tells whoever cut them to cut them anew. A curve whose
+    // segments join most pairs of pixels is drawn from `image` instead (see
+    // plot/curve_image.h), which new values keep until the next is set.
+    void SetDrawnPoints(std::vector<int> points, std::vector<int> breaks = {},
+                        std::shared_ptr<const CurveImage> image = nullptr);
     const std::vector<int>& GetDrawnPoints() const { return drawnPoints_; }
     const std::vector<int>& GetDrawnBreaks() const { return drawnBreaks_; }
+    const std::shared_ptr<const CurveImage>& GetDrawnImage() const { return drawnImage_; }
     // The points each drawing pass reads of the columns, on the window's
     // thread: those drawn, or every point.
     int GetPointsADrawingReads() const;
@@ -226,6 +232,8 @@ private:
     // with x and y axes.
     bool BuildVertices(PlotVertices& vertices) const;
     void KeepVertices(const PlotVertices& vertices);
+    // The line from the image of the curve's segments, in that colour.
+    void DrawImage(const QColor& colour) const;
     // Whether the points drawn are a cut of the columns' points.
     bool DrawsCut() const;
     // The index in the columns of each vertex drawn, -1 for a break; empty
@@ -247,6 +255,7 @@ private:
     std::vector<double> keptVertices_;
     std::vector<int> drawnPoints_;
     std::vector<int> drawnBreaks_;  // of drawnPoints_
+    std::shared_ptr<const CurveImage> drawnImage_;  // drawn instead of the points when set
     ColumnExtremes xExtremes_;
     ColumnExtremes yExtremes_;
     ColumnExtremes zExtremes_;

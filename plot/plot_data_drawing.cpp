@@ -1,6 +1,7 @@
 #include "plot/plot_data.h"
 
 #include "plot/axis.h"
+#include "plot/curve_image.h"
 #include "plot/gl_feedback_printer.h"
 #include "plot/graph_gl_state.h"
 #include "plot/graph_layer.h"
@@ -102,6 +103,9 @@ bool VPlotData::DrawsCut() const
 
 int VPlotData::GetPointsADrawingReads() const
 {
+    if (drawnImage_ != nullptr) {
+        return 0;
+    }
     return DrawsCut() ? static_cast<int>(drawnPoints_.size()) : GetPairCount();
 }
 
@@ -125,8 +129,14 @@ std::vector<int> VPlotData::PointsOfVertices() const
 
 void VPlotData::DrawRender(VGLGraphWidget* widget, bool markSelected, bool highlight)
 {
+    if (widget == nullptr) {
+        return;
+    }
+    // An image of the curve's segments draws its line; its points are
+    // gone through only for symbols.
+    const bool fromImage = drawnImage_ != nullptr;
     PlotVertices vertices;
-    if (widget == nullptr || !BuildVertices(vertices)) {
+    if ((!fromImage || GetSymbolsShown() || GetKeepVertices()) && !BuildVertices(vertices)) {
         return;
     }
     EnableClipPlanes();
@@ -142,9 +152,14 @@ void VPlotData::DrawRender(VGLGraphWidget* widget, bool markSelected, bool highl
         glLineStipple(1, widget->GetStipplePattern(GetPenStyle()));
         glLineWidth(GetWidth());
     }
+    if (fromImage) {
+        DrawImage(highlight ? widget->palette().color(QPalette::Highlight) : GetColor());
+    }
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_DOUBLE, 0, vertices.xy.data());
-    DrawRuns(vertices);
+    if (!fromImage) {
+        DrawRuns(vertices);
+    }
     glDisable(GL_LINE_STIPPLE);
     if (GetSymbolsShown()) {
         const VVector3D graphSize = widget->GetGraphSize();
@@ -164,6 +179,16 @@ void VPlotData::DrawRender(VGLGraphWidget* widget, bool markSelected, bool highl
         MarkSelectedPoint(widget);
     }
     DisableClipPlanes();
+}
+
+void VPlotData::DrawImage(const QColor& colour) const
+{
+    const VGraphLayer* layer = GetLayer();
+    const VAxis* xAxis = layer != nullptr ? layer->GetAxis(0) : nullptr;
+    const VAxis* yAxis = layer != nullptr ? layer->GetAxis(1) : nullptr;
+    if (xAxis != nullptr && yAxis != nullptr) {
+        DrawCurveImage(*drawnImage_, colour, AxisFrame::Of(*xAxis), AxisFrame::Of(*yAxis));
+    }
 }
 
 void VPlotData::KeepVertices(const PlotVertices& vertices)

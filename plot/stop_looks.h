@@ -35,3 +35,10 @@ private:
     qint64 sinceLook_ = 0;
     bool seen_ = false;
 };
+
+// A stop that is never set, for work that runs to its end.
+inline const std::atomic<bool>& NeverStopped()
+{
+    static const std::atomic<bool> never = false;
+    return never;
+}

@@ -123,7 +123,7 @@ declare -gA DIDEVOD_OWN_THREAD_TESTS=(
   [tests/display/display_tests]='ImagePlaneCellsInBackground.*'
   [tests/plot/tables/plot_tables_tests]='ManyRowChanges.*'
   [tests/plot/lineout/plot_lineout_tests]='LineoutCurveJob.*'
-  [tests/plot/core/plot_core_tests]='StartedThreadFailure.*'
+  [tests/plot/core/plot_core_tests]='StartedThreadFailure.*:ToolkitPaintingThreads.*:CurvePixels.*'
   [tests/viewer/viewer_tests]='ViewerPopulationReading.*:ViewerSpectrumCurves.*:ViewerPopulationRereading.*:ViewerPopulationResolution.*:ViewerPopulationPicks.*:ViewerReadingViews.*:ViewerImageResolution.*:ViewerChangingRunFiles.*:ViewerDataWrittenInBackground.*:ViewerEditedCurve.*:TableEdits/*-*Budget.*'
 )
 

@@ -40,8 +40,3 @@ bool ResultLines::ReadLine()
     return true;
 }
 
-const std::atomic<bool>& NeverStopped()
-{
-    static const std::atomic<bool> never = false;
-    return never;
-}

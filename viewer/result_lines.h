@@ -12,6 +12,7 @@
 // it was written (a run stopped, a full disk): its last, partial line is
 // left out.
 
+#include "plot/stop_looks.h"
 #include "viewer/regular_file.h"
 
 #include <QString>
@@ -57,5 +58,3 @@ private:
     bool cutShort_ = false;
 };
 
-// A stop flag that is never set, for a reading that runs to its end.
-const std::atomic<bool>& NeverStopped();

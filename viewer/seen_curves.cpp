@@ -17,8 +17,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -110,7 +112,12 @@ public:
         AskCutOnceSettled();
     }
 
-    ~CurveResolutionKeeper() override { CuttingThread::Instance().Settle(this, true); }
+    // A cut of the curve running now ends within a few thousand points.
+    ~CurveResolutionKeeper() override
+    {
+        *cutStop_ = true;
+        CuttingThread::Instance().Settle(this, true);
+    }
 
     // Also makes the rest of a copy under way at once.
     void WaitUntilCut()
@@ -160,10 +167,14 @@ private:
         curveChanged_ = false;
         latest_ = resolution;
         const int asked = ++asked_;
+        // The cut that runs is for a resolution no longer seen.
+        *cutStop_ = true;
+        cutStop_ = std::make_shared<std::atomic<bool>>(false);
         const bool cutting = CuttingThread::Instance().Ask(this, [this, curve = curve_, replaced = replaced_,
-                                                                  resolution, asked] {
+                                                                  resolution, asked, stop = cutStop_] {
             std::shared_ptr<const Curve> edited = replaced.empty() ? curve : WithReplacements(*curve, replaced);
-            auto points = std::make_shared<PointsDrawn<int>>(DrawnPointsAtResolution(*edited, resolution));
+            auto points =
+                std::make_shared<PointsDrawn<int>>(DrawnPointsAtResolution(*edited, resolution, *stop));
             QueueHandedOver(this, [this, asked, points, curve, edited, applied = replaced.size()] {
                 Adopt(curve, edited, applied);
                 Place(asked, std::move(*points));
@@ -242,7 +253,7 @@ private:
     {
         if (plot_ == nullptr || asked != asked_ || curveChanged_)
             return;
-        plot_->SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks));
+        plot_->SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks), std::move(drawn.image));
         graph_->update();
     }
 
@@ -256,6 +267,8 @@ private:
     bool curveChanged_ = false;           // the plot's points changed since the last cut was asked for
     CurveResolution latest_;              // the resolution last asked for
     int asked_ = 0;                       // the number of the cut last asked for
+    // Set to end the cut last asked for early.
+    std::shared_ptr<std::atomic<bool>> cutStop_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 // Makes the curves asked for a graph, and cuts them for their first
@@ -372,7 +385,7 @@ void KeepCurveAtSeenResolution(VGLGraphWidget* graph, VPlotData* plot, std::shar
         new CurveResolutionKeeper(graph, plot, nullptr);
         return;
     }
-    plot->SetDrawnPoints(std::move(first.points), std::move(first.breaks));
+    plot->SetDrawnPoints(std::move(first.points), std::move(first.breaks), std::move(first.image));
     new CurveResolutionKeeper(graph, plot, std::move(curve));
 }
 

@@ -65,10 +65,10 @@ std::shared_ptr<const Curve> Spectrum(int points = kPoints)
     return curve;
 }
 
-// The points the plot draws, with the breaks of its line.
+// The points the plot draws, with the breaks of its line, or its image.
 PointsDrawn<int> DrawnBy(const VPlotData& plot)
 {
-    return {plot.GetDrawnPoints(), plot.GetDrawnBreaks()};
+    return {plot.GetDrawnPoints(), plot.GetDrawnBreaks(), plot.GetDrawnImage()};
 }
 
 // The y values the plot draws: every point's, or those of its cut.

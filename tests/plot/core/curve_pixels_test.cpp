@@ -3,14 +3,17 @@
 // every point covers, and no other. A curve whose x jumps across the graph
 // at every point (a column set to another divided by a constant, a random
 // walk, a scatter) keeps no line between points that do not follow one
-// another.
+// another; a scatter that joins most pairs of pixels is drawn from an image
+// of its segments, which covers the same pixels.
 
 #include "plot/curve_resolution.h"
 #include "plot/missing_value.h"
+#include "plot/stop_looks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
@@ -45,6 +48,13 @@ public:
     PixelSet Of(const PointsDrawn<std::size_t>& drawn) const
     {
         PixelSet pixels;
+        if (drawn.image) {
+            for (int column = 0; column < drawn.image->frame.columns; ++column)
+                for (int row = 0; row < drawn.image->frame.rows; ++row)
+                    if (drawn.image->Covers(column, row))
+                        pixels.emplace(column, row);
+            return pixels;
+        }
         std::vector<std::pair<long, long>> piece;
         const auto draw = [&] {
             if (piece.size() == 1)
@@ -192,6 +202,10 @@ CurveResolution Resolution(double least, double most, double yLeast, double yMos
     return resolution;
 }
 
+// How a curve is drawn: fewer points than it has, or the image of its
+// segments.
+enum class Drawing { kCut, kImage };
+
 TEST(CurvePixels, ACurveDrawsThePixelsOfItsOwnSegmentsAndNoOtherWhateverTheOrderOfX)
 {
     Curve rising{QStringLiteral("rising"), {}, {}};
@@ -203,29 +217,32 @@ TEST(CurvePixels, ACurveDrawsThePixelsOfItsOwnSegmentsAndNoOtherWhateverTheOrder
         std::string what;
         Curve curve;
         CurveResolution resolution;
-        bool cut;  // fewer points drawn than the curve has
+        Drawing drawing;
     } cases[] = {
-        {"rising", rising, Resolution(0, kPoints - 1, -1, 1), true},
-        {"back and forth across seven bands", Bands(), Resolution(0, 63, 0, 6.3e9), true},
-        {"five points a band", Bands(5), Resolution(0, 63, 0, 6.3e9), true},
-        {"bands with gaps", WithGaps(Bands()), Resolution(0, 63, 0, 6.3e9), true},
-        {"bands zoomed in", Bands(), Resolution(12, 45, 1.5e9, 4e9), true},
-        {"bands on a logarithmic x axis", Shifted(Bands(), 1.0), Resolution(1, 64, 0, 6.4e9, true), true},
-        {"random walk", RandomWalk(), Resolution(-30, 30, -20, 20), true},
-        {"random walk with gaps", WithGaps(RandomWalk()), Resolution(-30, 30, -20, 20), true},
-        {"scatter", Scatter(), Resolution(0, 1, 0, 1), false},
+        {"rising", rising, Resolution(0, kPoints - 1, -1, 1), Drawing::kCut},
+        {"back and forth across seven bands", Bands(), Resolution(0, 63, 0, 6.3e9), Drawing::kCut},
+        {"five points a band", Bands(5), Resolution(0, 63, 0, 6.3e9), Drawing::kCut},
+        {"bands with gaps", WithGaps(Bands()), Resolution(0, 63, 0, 6.3e9), Drawing::kCut},
+        {"bands zoomed in", Bands(), Resolution(12, 45, 1.5e9, 4e9), Drawing::kCut},
+        {"bands on a logarithmic x axis", Shifted(Bands(), 1.0), Resolution(1, 64, 0, 6.4e9, true), Drawing::kCut},
+        {"random walk", RandomWalk(), Resolution(-30, 30, -20, 20), Drawing::kCut},
+        {"random walk with gaps", WithGaps(RandomWalk()), Resolution(-30, 30, -20, 20), Drawing::kCut},
+        {"scatter", Scatter(), Resolution(0, 1, 0, 1), Drawing::kImage},
+        {"scatter with gaps", WithGaps(Scatter()), Resolution(0, 1, 0, 1), Drawing::kImage},
+        {"scatter zoomed in, most segments from outside", Scatter(), Resolution(0.4, 0.45, 0.3, 0.32), Drawing::kImage},
+        {"scatter on a logarithmic x axis", Shifted(Scatter(), 1e-3), Resolution(1e-3, 1.001, 0, 1, true), Drawing::kImage},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const PointsDrawn<std::size_t> drawn = PointsAtResolution(c.curve, c.resolution);
         ASSERT_TRUE(std::is_sorted(drawn.points.begin(), drawn.points.end()) &&
                     std::adjacent_find(drawn.points.begin(), drawn.points.end()) == drawn.points.end() &&
-                    drawn.points.back() < c.curve.x.size())
+                    (drawn.points.empty() || drawn.points.back() < c.curve.x.size()))
             << "points of the curve, in its order";
-        if (c.cut)
+        if (c.drawing == Drawing::kCut)
             EXPECT_LE(drawn.points.size(), kMostKeptAColumn * kColumns);
         else
-            EXPECT_EQ(drawn.points.size(), c.curve.x.size()) << "every point of a scatter";
+            EXPECT_TRUE(drawn.image && drawn.points.empty()) << "a scatter drawn from its image";
         const PixelLines lines(c.curve, c.resolution);
         const PixelSet reference = lines.OfEverySegment();
         const PixelSet cut = lines.Of(drawn);
@@ -236,6 +253,33 @@ TEST(CurvePixels, ACurveDrawsThePixelsOfItsOwnSegmentsAndNoOtherWhateverTheOrder
         std::set_difference(reference.begin(), reference.end(), cut.begin(), cut.end(), std::back_inserter(leftOut));
         EXPECT_EQ(onNoSegment.size(), 0u) << "pixels drawn on no segment, of " << cut.size() << " drawn";
         EXPECT_EQ(leftOut.size(), 0u) << "pixels of segments left out, of " << reference.size();
+    }
+}
+
+// A scatter's image left unfinished once its cut is stopped (a new cut
+// asked for, the window closed): each band of rows follows a few thousand
+// points more at most, rather than every point. The upper half of the box
+// holds no point, so that its bands never fill and would follow every one.
+TEST(CurvePixels, AStoppedScatterImageFollowsAFewThousandPointsABandAtMost)
+{
+    const Curve scatter = Scatter();
+    const CurveResolution halfEmpty = Resolution(0, 1, 0, 2);
+    const struct {
+        bool stop;
+        std::size_t leastFollowed;
+        std::size_t mostFollowed;
+    } cases[] = {
+        {false, 2 * scatter.x.size(), kImageBands * scatter.x.size()},
+        {true, 0, kImageBands * std::size_t(StopLooks::kValuesBetweenLooks)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stop ? "stopped" : "not stopped");
+        const std::atomic<bool> stop = c.stop;
+        const PointsDrawn<std::size_t> drawn = PointsAtResolution(scatter, halfEmpty, stop);
+        ASSERT_TRUE(drawn.image) << "a scatter drawn from its image";
+        EXPECT_EQ(drawn.image->stopped, c.stop);
+        EXPECT_GE(drawn.image->pointsFollowed, c.leastFollowed);
+        EXPECT_LE(drawn.image->pointsFollowed, c.mostFollowed);
     }
 }
 

@@ -388,10 +388,12 @@ TEST(CurveResolution, ACurveTangledAcrossTheWholeGraphDrawsOnlyItsOwnSegments)
     // pairs of pixels joined than points kept at most.
     const Curve tangle = CurveOf(kPoints, [](int i) { return i % 2 == 0 ? double(i) : -double(i); });
     const PointsDrawn<std::size_t> drawn = PointsAtResolution(tangle, {kColumns, 0.0, 0.0, false});
-    const std::vector<std::size_t>& kept = drawn.points;
-    EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end()) && kept.back() < tangle.x.size());
-    EXPECT_TRUE(drawn.breaks.empty());
-    EXPECT_EQ(kept.size(), tangle.x.size()) << "no line between points that do not follow one another";
+    EXPECT_TRUE(drawn.points.empty() && drawn.breaks.empty()) << "no point drawn, no line between points";
+    ASSERT_TRUE(drawn.image) << "drawn from the image of its segments";
+    const auto [yLeast, yMost] = std::minmax_element(tangle.y.begin(), tangle.y.end());
+    const CurveImageFrame whole{-double(kPoints - 1), double(kPoints - 2), *yLeast, *yMost, kColumns, kColumns};
+    EXPECT_EQ(drawn.image->frame, whole) << "the whole curve, as many rows as columns";
+    EXPECT_EQ(drawn.image->covered.size(), std::size_t(kColumns) * kColumns);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The table window of a curve of a million points reads the points it
-// shows from the data set's columns: opening it copies none of them and
-// holds the window's thread briefly, and a value typed into it is drawn
+// shows from the data set's columns: opening it copies none of them, and a value typed into it is drawn
 // among the points already cut for the curve's graph, not by drawing every
 // point of the curve.
 
@@ -15,6 +14,7 @@
 #include "plot/plot_data.h"
 #include "plot/set_data_dialog.h"
 #include "tests/plot/plot_test_support.h"
+#include "tests/plot/tables/large_blocks.h"
 #include "tests/viewer/peak_memory.h"
 #include "tests/viewer/window_thread_holds.h"
 
@@ -41,6 +41,8 @@ constexpr int kPoints = 1'000'000;
 constexpr int kEdited = 500'001;
 // Every this many points is drawn: the curve as its graph's cut shows it.
 constexpr int kCutStep = 500;
+// A block this large (an eighth of a column's values) is a copy of points.
+constexpr std::size_t kBlockBytes = std::size_t(1) << 20;
 
 class DataSetTableBudget : public ::testing::Test {
 protected:
@@ -108,8 +110,10 @@ TEST_F(DataSetTableBudget, OpeningTheTableCopiesNoPointIntoCells)
     const int smallId = small->GetId();
     const double before = StatusMegabytes("VmRSS:");
     ResetPeakMemory();
-    const double hold = OpenTable();
+    const LargeBlockCount count(kBlockBytes);
+    OpenTable();
     const double added = PeakMemoryMegabytes() - before;
+    const LargeBlocks blocks = count.Counted();
     ASSERT_NE(window, nullptr);
     VGraphDataTable* table = window->GetTable();
     ASSERT_EQ(table->GetRowCount(), kPoints);
@@ -117,9 +121,11 @@ TEST_F(DataSetTableBudget, OpeningTheTableCopiesNoPointIntoCells)
     // The columns hold 16 MB; cells copied of them took over 100 MB. The
     // row header keeps 8 bytes a row of its own.
     EXPECT_LT(added, 12.0);
-    // Copying them held the window's thread for seconds; reading the rows
-    // shown takes milliseconds, here bounded generously for a loaded machine.
-    EXPECT_LT(hold, 1.0);
+    // Copying them held the window's thread for seconds: a copy of a column,
+    // or of its cells, is a block of megabytes, on whichever thread; reading
+    // the rows shown asks for none.
+    EXPECT_EQ(blocks.onCountingThread, 0) << "blocks of a megabyte or more on the window's thread";
+    EXPECT_EQ(blocks.onOtherThreads, 0) << "blocks of a megabyte or more on other threads";
     DeleteDataSetById(smallId, true);
 }
 

@@ -9,10 +9,10 @@
 // Run with
 //   QT_QPA_PLATFORM=offscreen build/tests/plot/tables/plot_tables_bench
 // Last, a paint of the curve after a photon energy was typed out of order,
-// and after its x were tangled across seven bands, drawn with OpenGL: run on
-// an X display,
+// after its x were tangled across seven bands, and after x and y were
+// scattered, drawn with OpenGL: run on an X display,
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb
-//     build/tests/plot/tables/plot_tables_bench --benchmark_filter='OutOfOrderCurvePaint|TangledCurvePaint'
+//     build/tests/plot/tables/plot_tables_bench --benchmark_filter='OutOfOrderCurvePaint|TangledCurvePaint|ScatterCurvePaint'
 // (one command).
 
 #include "plot/big_data_table.h"
@@ -42,6 +42,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -390,7 +391,7 @@ void CutAtGraphResolution(VPlotData& plot, const VGLGraphWidget& graph)
     const DoubleArray x = plot.GetXValues();
     const DoubleArray y = plot.GetYValues();
     PointsDrawn<int> drawn = DrawnPointsAtResolution(x.Values(), y.Values(), GraphCurveResolution(graph, false));
-    plot.SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks));
+    plot.SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks), std::move(drawn.image));
 }
 
 // The curve's table open, the curve shown in a graph of 1000 x 650 pixels
@@ -399,7 +400,8 @@ void CutAtGraphResolution(VPlotData& plot, const VGLGraphWidget& graph)
 // resolution), then painted. The hold of the window's thread by the paint,
 // read back so that the rasteriser has finished it ("paint_s"), the memory
 // the paint adds at its peak ("paint_added_MB"), the process's peak
-// ("peak_MB") and the points the paint draws ("drawn_points").
+// ("peak_MB") and the points the paint draws ("drawn_points", 0 when it
+// draws the image of the curve's segments).
 void CurvePaintAfter(benchmark::State& state, const std::function<void(VPlotData&, QAbstractItemModel&)>& change)
 {
     const int points = int(state.range(0));
@@ -427,8 +429,7 @@ void CurvePaintAfter(benchmark::State& state, const std::function<void(VPlotData
     state.counters["paint_s"] = paint;
     state.counters["paint_added_MB"] = added;
     state.counters["peak_MB"] = didevod::test::PeakMemoryMegabytes();
-    const auto drawn = plot->GetDrawnPoints().size();
-    state.counters["drawn_points"] = double(drawn == 0 ? std::size_t(plot->GetPairCount()) : drawn);
+    state.counters["drawn_points"] = plot->GetPointsADrawingReads();
 }
 
 // The photon energy of the middle row typed as 1.0, below every other.
@@ -450,6 +451,27 @@ void BM_TangledCurvePaint(benchmark::State& state)
         for (int i = 0; i < points; ++i) {
             x[i] = 10.0 * (i * 3 % 7) + 3.0 * std::fmod(i * 0.618034, 1.0);
             y[i] = 1e8 * x[i];
+        }
+        plot.SetXValues(x);
+        plot.SetYValues(y);
+        plot.GetLayer()->RescaleAll(true);
+    });
+}
+
+// A scatter: x anywhere at every point, y about a sine by up to `spread`
+// of its height (1: anywhere), which joins most pairs of the graph's
+// pixels; one about a sine never covers the whole graph.
+void BM_ScatterCurvePaint(benchmark::State& state, double spread)
+{
+    CurvePaintAfter(state, [spread](VPlotData& plot, QAbstractItemModel&) {
+        const int points = plot.GetPairCount();
+        std::mt19937 random(5);
+        std::uniform_real_distribution<double> anywhere(0.0, 1.0);
+        DoubleArray x(points);
+        DoubleArray y(points);
+        for (int i = 0; i < points; ++i) {
+            x[i] = anywhere(random);
+            y[i] = (1.0 - spread) * 0.5 * (1.0 + std::sin(6.0 * x[i])) + spread * anywhere(random);
         }
         plot.SetXValues(x);
         plot.SetYValues(y);
@@ -484,5 +506,9 @@ BENCHMARK_CAPTURE(ChangeManyRows, RowsDelete, ManyRowChange::RowsDelete)
 BENCHMARK(BM_CopyCurveColumn)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OutOfOrderCurvePaint)->Arg(10'000'000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_TangledCurvePaint)->Arg(10'000'000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
+BENCHMARK_CAPTURE(BM_ScatterCurvePaint, Anywhere, 1.0)
+    ->Arg(10'000'000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
+BENCHMARK_CAPTURE(BM_ScatterCurvePaint, AboutASine, 0.05)
+    ->Arg(10'000'000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(2);
 
 }  // namespace

@@ -1,0 +1,223 @@
+#include "plot/curve_image.h"
+
+#include "plot/cell_texture.h"
+#include "plot/line_plot_vertices.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+// How far beyond the box a segment's ends are followed as they are: the
+// steps of a segment from farther are those of its part this near, which
+// keeps them in exact integers.
+constexpr double kFarthest = 1099511627776.0;  // 2^40 pixels
+
+// Spans below which the products of Bresenham's steps fit in 64 bits, whose
+// division is many times quicker than that of 128.
+constexpr std::int64_t kSmallSpan = std::int64_t(1) << 30;
+
+bool Near(double pixel, int count)
+{
+    return pixel >= -kFarthest && pixel <= count + kFarthest;
+}
+
+// The part of the segment from `a` to `b` within kFarthest of the box of
+// `columns` by `rows`; false when none is.
+bool ClipNear(std::pair<double, double>& a, std::pair<double, double>& b, int columns, int rows)
+{
+    double enter = 0.0;
+    double leave = 1.0;
+    const double dc = b.first - a.first;
+    const double dr = b.second - a.second;
+    const auto bound = [&](double towards, double room) {
+        if (towards == 0.0)
+            return room >= 0.0;
+        const double t = room / towards;
+        if (towards < 0.0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+        return enter <= leave;
+    };
+    if (!bound(-dc, a.first + kFarthest) || !bound(dc, columns + kFarthest - a.first) ||
+        !bound(-dr, a.second + kFarthest) || !bound(dr, rows + kFarthest - a.second))
+        return false;
+    const std::pair<double, double> from = a;
+    a = {std::round(from.first + enter * dc), std::round(from.second + enter * dr)};
+    b = {std::round(from.first + leave * dc), std::round(from.second + leave * dr)};
+    return true;
+}
+
+}  // namespace
+
+CurveImage ClearCurveImage(const CurveImageFrame& frame)
+{
+    CurveImage image;
+    image.frame = frame;
+    image.covered.assign(std::size_t(std::max(frame.columns, 0)) * std::size_t(std::max(frame.rows, 0)), 0);
+    image.madeOn = std::this_thread::get_id();
+    return image;
+}
+
+CurveImagePainter::CurveImagePainter(CurveImage& image, int rowFrom, int rowTo)
+    : image_(image),
+      rowFrom_(std::max(rowFrom, 0)),
+      rowTo_(std::max(std::min(rowTo, image.frame.rows), rowFrom_)),
+      uncovered_(std::int64_t(rowTo_ - rowFrom_) * std::max(image.frame.columns, 0))
+{
+}
+
+void CurveImagePainter::Through(double column, double row)
+{
+    if (!std::isfinite(column) || !std::isfinite(row)) {
+        Break();
+        return;
+    }
+    const std::pair<double, double> to{column, row};
+    if (pieceLength_ > 0)
+        Segment(previousAt_, to);
+    previousAt_ = to;
+    ++pieceLength_;
+}
+
+void CurveImagePainter::Break()
+{
+    if (pieceLength_ == 1)
+        Segment(previousAt_, previousAt_);
+    pieceLength_ = 0;
+}
+
+void CurveImagePainter::Segment(std::pair<double, double> from, std::pair<double, double> to)
+{
+    const CurveImageFrame& frame = image_.frame;
+    const bool near = Near(from.first, frame.columns) && Near(from.second, frame.rows) &&
+                      Near(to.first, frame.columns) && Near(to.second, frame.rows);
+    if (!near && !ClipNear(from, to, frame.columns, frame.rows))
+        return;
+    Pixel a{std::int64_t(from.first), std::int64_t(from.second)};
+    Pixel b{std::int64_t(to.first), std::int64_t(to.second)};
+    if (b < a)
+        std::swap(a, b);
+    Steps(a, b);
+}
+
+namespace {
+
+// The first step of a segment `major` steps long at which it is `offset`
+// pixels on along the other axis, which it spans `minor` of (0 < offset <=
+// minor <= major): after k steps it is floor((2 * minor * k + major) /
+// (2 * major)) on, where Bresenham's error term has brought it.
+std::int64_t FirstStepAt(std::int64_t offset, std::int64_t major, std::int64_t minor)
+{
+    if (major < kSmallSpan) {
+        const std::int64_t at = 2 * major * offset - major;
+        return (at + 2 * minor - 1) / (2 * minor);
+    }
+    const __int128 at = static_cast<__int128>(2) * major * offset - major;
+    return static_cast<std::int64_t>((at + 2 * minor - 1) / (2 * minor));
+}
+
+// floor(where / period) and what is left, `where` not negative.
+std::pair<std::int64_t, std::int64_t> Divided(__int128 where, std::int64_t period)
+{
+    if (where < kSmallSpan * kSmallSpan)
+        return {std::int64_t(where) / period, std::int64_t(where) % period};
+    return {std::int64_t(where / period), std::int64_t(where % period)};
+}
+
+}  // namespace
+
+// Bresenham's steps from `a` to `b` that lie in the rows painted and the
+// box's columns: one pixel a step along the axis the segment spans more of
+// (across on a tie), and on the other as FirstStepAt says.
+void CurveImagePainter::Steps(const Pixel& a, const Pixel& b)
+{
+    const std::int64_t columns = image_.frame.columns;
+    const std::int64_t rowStep = b.row >= a.row ? 1 : -1;
+    const Axis across{a.column, b.column - a.column, 1, 0, columns, 1};
+    const Axis up{a.row, std::abs(b.row - a.row), rowStep, rowFrom_, rowTo_, rowStep * columns};
+    const bool alongRows = across.span >= up.span;
+    const Axis& major = alongRows ? across : up;
+    const Axis& minor = alongRows ? up : across;
+    if (major.span == 0) {
+        Cover(a.column, a.row);
+        return;
+    }
+    // The steps whose pixel lies within the pixels painted on either axis.
+    const auto offsets = [](const Axis& axis) {
+        const std::int64_t near = axis.step > 0 ? axis.least - axis.from : axis.from - (axis.most - 1);
+        const std::int64_t far = axis.step > 0 ? axis.most - 1 - axis.from : axis.from - axis.least;
+        return std::pair{std::max<std::int64_t>(near, 0), std::min(far, axis.span)};
+    };
+    const auto [majorFirst, majorLast] = offsets(major);
+    const auto [minorFirst, minorLast] = offsets(minor);
+    if (majorFirst > majorLast || minorFirst > minorLast)
+        return;
+    const std::int64_t first =
+        std::max(majorFirst, minorFirst == 0 ? 0 : FirstStepAt(minorFirst, major.span, minor.span));
+    const std::int64_t last =
+        std::min(majorLast, minorLast == minor.span ? major.span
+                                                    : FirstStepAt(minorLast + 1, major.span, minor.span) - 1);
+    if (first > last)
+        return;
+    const std::int64_t period = 2 * major.span;
+    const auto start = static_cast<__int128>(2) * minor.span * first + major.span;
+    auto [offset, remainder] = Divided(start, period);
+    const std::int64_t column = alongRows ? a.column + first : a.column + offset;
+    const std::int64_t row = alongRows ? a.row + rowStep * offset : a.row + rowStep * first;
+    std::int64_t pixel = row * columns + column;
+    unsigned char* const covered = image_.covered.data();
+    for (std::int64_t k = first; k <= last; ++k) {
+        uncovered_ -= 1 - covered[pixel];
+        covered[pixel] = 1;
+        pixel += major.stride;
+        remainder += 2 * minor.span;
+        if (remainder >= period) {
+            remainder -= period;
+            pixel += minor.stride;
+        }
+    }
+}
+
+void CurveImagePainter::Cover(std::int64_t column, std::int64_t row)
+{
+    if (column < 0 || column >= image_.frame.columns || row < rowFrom_ || row >= rowTo_)
+        return;
+    unsigned char& pixel = image_.covered[std::size_t(row) * std::size_t(image_.frame.columns) + std::size_t(column)];
+    uncovered_ -= 1 - pixel;
+    pixel = 1;
+}
+
+void DrawCurveImage(const CurveImage& image, const QColor& colour, const AxisFrame& x, const AxisFrame& y)
+{
+    const CurveImageFrame& frame = image.frame;
+    const int largest = LargestTextureSide();
+    if (frame.columns <= 0 || frame.rows <= 0 || frame.columns > largest || frame.rows > largest)
+        return;
+    if (!x.Accepts(frame.xLeast) || !x.Accepts(frame.xMost) || !y.Accepts(frame.yLeast) || !y.Accepts(frame.yMost))
+        return;
+    const double left = x.Normalize(frame.xLeast);
+    const double right = x.Normalize(frame.xMost);
+    const double bottom = y.Normalize(frame.yLeast);
+    const double top = y.Normalize(frame.yMost);
+    if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(bottom) || !std::isfinite(top))
+        return;
+    const unsigned char rgba[] = {static_cast<unsigned char>(colour.red()), static_cast<unsigned char>(colour.green()),
+                                  static_cast<unsigned char>(colour.blue()),
+                                  static_cast<unsigned char>(std::max(colour.alpha(), 1))};
+    std::vector<unsigned char> texels(4 * image.covered.size(), 0);
+    for (std::size_t pixel = 0; pixel < image.covered.size(); ++pixel)
+        if (image.covered[pixel] != 0)
+            std::copy(std::begin(rgba), std::end(rgba), texels.begin() + std::ptrdiff_t(4 * pixel));
+    // Pixels no segment covers leave what is beneath.
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    DrawTexturedQuads(frame.columns, frame.rows, texels, {left, bottom, right, bottom, right, top, left, top},
+                      {0.0, 0.0, 1.0, 0.0, 1.0, 1.0, 0.0, 1.0});
+    glDisable(GL_ALPHA_TEST);
+}
