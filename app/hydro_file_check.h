@@ -14,9 +14,12 @@
 // killer), runs out of memory or cannot read what it is asked for refuses
 // the file for that read only and is never remembered.
 
+#include "engine/hydro/netcdf_file_check.h"
+
 #include <QString>
 
 #include <atomic>
+#include <vector>
 
 inline constexpr char kCheckNetcdfFileOption[] = "-check-netcdf-file";
 
@@ -43,5 +46,9 @@ void CancelNetcdfFileChecks();
 // "<path> is damaged or not a netCDF file", or "could not check <path>: why"
 // when the check could not run, ran out of time, was interrupted, could not
 // read what it was asked for or was cancelled through `cancel` (or
-// CancelNetcdfFileChecks).
-QString HydroFileRefusal(const QString& path, const std::atomic<bool>* cancel = nullptr);
+// CancelNetcdfFileChecks). The check reads, besides the file's structure and
+// mesh, each of `whereHeld` that the file holds (a run's start names what its
+// run may read, so that the run's own check finds it read: see
+// RunFieldsWhereHeld); a name the file lacks refuses nothing.
+QString HydroFileRefusal(const QString& path, const std::atomic<bool>* cancel = nullptr,
+                         const std::vector<didevod::hydro::netcdf_field_read>& whereHeld = {});

@@ -12,7 +12,8 @@
 #include <optional>
 #include <thread>
 
-QString HydroFileRefusalWhileWaiting(const QString& path, QWidget* parent, bool* cancelledByUser)
+QString HydroFileRefusalWhileWaiting(const QString& path, QWidget* parent, bool* cancelledByUser,
+                                     const std::vector<didevod::hydro::netcdf_field_read>& whereHeld)
 {
     std::atomic<bool> cancel{false};
     bool userCancel = false;
@@ -20,7 +21,7 @@ QString HydroFileRefusalWhileWaiting(const QString& path, QWidget* parent, bool*
     QString refusal;
     QEventLoop loop;
     std::optional<std::thread> worker = StartThread([&] {
-        refusal = HydroFileRefusal(path, &cancel);
+        refusal = HydroFileRefusal(path, &cancel, whereHeld);
         done = true;
         QueueHandedOver(&loop, [&loop] { loop.quit(); });
     });

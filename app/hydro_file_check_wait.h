@@ -1,6 +1,10 @@
 #pragma once
 
+#include "engine/hydro/netcdf_file_check.h"
+
 #include <QString>
+
+#include <vector>
 
 class QWidget;
 
@@ -18,4 +22,6 @@ class QWidget;
 // thread." (started_thread.h). `cancelledByUser`, when given, tells whether
 // the user's Cancel of the dialog ended the check: the file is refused for
 // this read all the same, and the refusal tells the user nothing new.
-QString HydroFileRefusalWhileWaiting(const QString& path, QWidget* parent, bool* cancelledByUser = nullptr);
+// `whereHeld` as for HydroFileRefusal.
+QString HydroFileRefusalWhileWaiting(const QString& path, QWidget* parent, bool* cancelledByUser = nullptr,
+                                     const std::vector<didevod::hydro::netcdf_field_read>& whereHeld = {});

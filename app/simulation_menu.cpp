@@ -8,6 +8,7 @@
 #include "app/message_helpers.h"
 #include "app/run_active_warning.h"
 #include "app/run_directory.h"
+#include "app/run_fields_where_held.h"
 #include "app/run_output_estimate.h"
 #include "app/run_start_read.h"
 #include "app/sector_fit_check.h"
@@ -50,12 +51,15 @@ int ValidateBacklighter(WorkspaceRunParams& params)
 // A netCDF-4 hydro file that would crash the reader is refused before the
 // run; a stop of the start cancels the check, which says so. The user's own
 // Cancel of the check stops the start quietly, as the Cancel of its read does.
+// The check reads what the run may read too, so that the run checks the
+// unchanged file no more.
 int CheckHydroFileIntact(const WorkspaceRunParams& params, QWidget* window)
 {
     if (!IsSimulationFileRun(params) || params.simType.fileFormatId != SimTypeRunParams::kExodus)
         return 0;
     bool cancelledByUser = false;
-    const QString refusal = HydroFileRefusalWhileWaiting(params.simType.ResolvedFileName(), window, &cancelledByUser);
+    const QString refusal = HydroFileRefusalWhileWaiting(params.simType.ResolvedFileName(), window, &cancelledByUser,
+                                                         RunFieldsWhereHeld(params));
     if (refusal.isEmpty())
         return 0;
     if (cancelledByUser)

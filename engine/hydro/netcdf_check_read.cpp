@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -182,12 +184,45 @@ bool field_reads(const exodus_file& file, const std::string& path, const netcdf_
     return complete;
 }
 
-netcdf_walk_result fields_read(const std::string& path, const std::vector<netcdf_field_read>& fields,
-                               std::string& why) {
+// The data sets the file holds, by the length of its times; 0 when that
+// does not read.
+std::int32_t data_set_count(const exodus_file& file) {
+    int varid = -1;
+    std::vector<std::size_t> shape;
+    if (file.variable_id("time_whole", varid) != NC_NOERR || file.variable_shape(varid, shape) != NC_NOERR ||
+        shape.size() != 1)
+        return 0;
+    return static_cast<std::int32_t>(std::min<std::size_t>(shape[0], std::numeric_limits<std::int32_t>::max()));
+}
+
+// The fields of `where_held` that the file holds, one at each data set for
+// one at every data set; the others go to `not_read`.
+std::vector<netcdf_field_read> fields_held(const exodus_file& file, const std::vector<netcdf_field_read>& where_held,
+                                           std::vector<netcdf_field_read>& not_read) {
+    std::vector<netcdf_field_read> held;
+    for (const netcdf_field_read& field : where_held) {
+        const std::int32_t data_sets =
+            field.data_set == netcdf_field_read::every_data_set ? data_set_count(file) : 1;
+        if (variables_named(field).empty() || data_sets < 1) {
+            not_read.push_back(field);
+        } else if (field.data_set != netcdf_field_read::every_data_set) {
+            held.push_back(field);
+        } else {
+            for (std::int32_t t = 1; t <= data_sets; ++t) held.push_back({field.kind, field.name, t});
+        }
+    }
+    return held;
+}
+
+netcdf_walk_result fields_read(const std::string& path, const netcdf_run_reads& reads, std::string& why,
+                               std::vector<netcdf_field_read>& not_read) {
     exodus_file file;
     const bool opened = open_exodus_file(file, path, open_failure_text);
     if (!read_succeeded() || !opened) return netcdf_walk_result::parts_unreadable;
-    bool complete = true;
+    std::vector<netcdf_field_read> fields = reads.fields;
+    const std::vector<netcdf_field_read> held = fields_held(file, reads.where_held, not_read);
+    fields.insert(fields.end(), held.begin(), held.end());
+    bool complete = read_succeeded();
     for (const netcdf_field_read& field : fields) {
         bool missing = false;
         const bool read = field_reads(file, path, field, missing);
@@ -202,17 +237,23 @@ netcdf_walk_result fields_read(const std::string& path, const std::vector<netcdf
 
 }  // namespace
 
-netcdf_walk_result read_as_the_run_reads(const std::string& path, const std::vector<netcdf_field_read>& fields,
-                                         std::string& why) {
+netcdf_walk_result read_as_the_run_reads(const std::string& path, const netcdf_run_reads& reads, std::string& why,
+                                         std::vector<netcdf_field_read>& not_read) {
     const kept_netcdf_openings one_opening;
     bool opened = false;
     const bool described = structure_reads(path, opened);
     if (!opened) return netcdf_walk_result::cannot_open;
     bool complete = described;
     if (!mesh_reads(path, complete)) return netcdf_walk_result::parts_unreadable;
-    const netcdf_walk_result fields_result = fields_read(path, fields, why);
+    const netcdf_walk_result fields_result = fields_read(path, reads, why, not_read);
     return fields_result == netcdf_walk_result::readable && !complete ? netcdf_walk_result::parts_unreadable
                                                                        : fields_result;
+}
+
+netcdf_walk_result read_as_the_run_reads(const std::string& path, const std::vector<netcdf_field_read>& fields,
+                                         std::string& why) {
+    std::vector<netcdf_field_read> not_read;
+    return read_as_the_run_reads(path, netcdf_run_reads{fields, {}}, why, not_read);
 }
 
 }  // namespace didevod::hydro

@@ -26,9 +26,10 @@ namespace didevod::hydro {
 
 // One time-dependent variable a reader takes from an EXODUS-II file: an
 // element or a nodal variable by its name in the file's name table, at data
-// set `data_set` (from 1).
+// set `data_set` (from 1), or at every data set of the file.
 struct netcdf_field_read {
     enum class variable_kind { element, nodal };
+    static constexpr std::int32_t every_data_set = 0;
     variable_kind kind = variable_kind::element;
     std::string name;
     std::int32_t data_set = 1;
@@ -83,5 +84,19 @@ enum class netcdf_walk_result {
 // bytes as the file holds them).
 netcdf_walk_result read_as_the_run_reads(const std::string& path, const std::vector<netcdf_field_read>& fields,
                                          std::string& why);
+
+// What a run's start asks of the check before the file's name tables can be
+// read in the run's process: besides the fields it names (as above), every
+// variable of each name of `where_held` that the file holds. Those fields
+// are the run's fields' possible names, so that one check covers what the
+// run will then read. A name the file lacks (or one at every data set of a
+// file whose data sets do not read) is passed over and handed back in
+// `not_read`: it is not read, so it is not passed.
+struct netcdf_run_reads {
+    std::vector<netcdf_field_read> fields;
+    std::vector<netcdf_field_read> where_held;
+};
+netcdf_walk_result read_as_the_run_reads(const std::string& path, const netcdf_run_reads& reads, std::string& why,
+                                         std::vector<netcdf_field_read>& not_read);
 
 }  // namespace didevod::hydro

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 
 namespace didevod::hydro {
@@ -23,9 +24,29 @@ std::optional<netcdf_file_identity> identity_of(const std::string& path) {
                                 status.st_mtim.tv_nsec};
 }
 
+// The chunk cache slots the library gives each chunked variable of a
+// netCDF-4 file it opens. It makes them all at the open, read or not (by
+// default 4,133 of them, 33 kB a variable: 66 MB for a mesh of a thousand
+// blocks, whose temperature and density are two variables a block). The
+// readers read a variable a data set at a time, a few chunks each read, so a
+// few slots serve them; the cache's size in bytes stays the library's.
+constexpr std::size_t chunk_cache_slots = 67;
+
+void use_few_chunk_cache_slots() {
+    static const bool set = [] {
+        std::size_t size = 0;
+        std::size_t slots = 0;
+        float preemption = 0.0F;
+        return netcdf_call(nc_get_chunk_cache, &size, &slots, &preemption) == NC_NOERR &&
+               netcdf_call(nc_set_chunk_cache, size, std::min(slots, chunk_cache_slots), preemption) == NC_NOERR;
+    }();
+    static_cast<void>(set);
+}
+
 std::shared_ptr<netcdf_opening> new_opening(const std::string& path, const netcdf_file_identity& identity,
                                             int& status) {
     quiet_hdf5_errors_in_this_thread();
+    use_few_chunk_cache_slots();
     int ncid = -1;
     status = netcdf_call(nc_open, path.c_str(), NC_NOWRITE, &ncid);
     return status == NC_NOERR ? std::make_shared<netcdf_opening>(ncid, path, identity) : nullptr;

@@ -5,6 +5,7 @@
 // very bytes, and fails a check it cannot make with the reason.
 
 #include "app/hydro_file_check.h"
+#include "app/run_fields_where_held.h"
 #include "engine/driver/hydro_reads_of_run.h"
 #include "engine/driver/run_parameters.h"
 #include "engine/hydro/exodus_loader.h"
@@ -23,6 +24,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/workspace/scoped_environment.h"
 #include "workspace/engine_input_record.h"
+#include "workspace/workspace_run_params.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +251,62 @@ TEST(HydroFileCheckRun, OneCheckingProcessServesEveryDataSetOfARun)
     SetTimeGrid({});
 }
 
+// The start of a run checks its file before the file's name tables can be
+// read in its process, and asks for the variables the workspace names, at
+// the data sets the run may read, where the file holds them. The run's own
+// check then finds everything it reads read, and starts no second checking
+// process, unless the file changed after the start's check.
+TEST(HydroFileCheckRun, TheStartsCheckServesTheRunOfAnUnchangedFile)
+{
+    const struct {
+        const char* name;
+        std::vector<std::int32_t> timeIndices;
+        std::vector<double> timeGrid;  // s; none for a steady-state run
+        const char* totalDensity;
+        bool changedAfterTheStart;
+        int starts;
+    } cases[] = {
+        {"steady state at two time indices", {4, 2}, {}, "", false, 1},
+        {"time dependent", {1}, {0.0, 1.5e-9, 2.0e-9, 3.5e-9}, "", false, 1},
+        {"a total density the file lacks", {3}, {}, "rho_total", false, 1},
+        // Checked again: its mesh before its names are read, then the run's fields.
+        {"a file changed after the start's check", {4, 2}, {}, "", true, 3},
+    };
+    static std::string discarded;
+    didevod::fortran::capture_standard_output(&discarded);
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        didevod::test::TempDir dir;
+        const CountedCheck check(dir.path());
+        const fs::path mesh = WrittenSlab(dir.path(), "start" + std::to_string(++number));
+        WorkspaceRunParams params;
+        params.hydrocodeVars.temperatureVariable = QStringLiteral("te");
+        params.hydrocodeVars.densityVariable = QString::fromLatin1(c.totalDensity);
+        params.materials.materials.AddNewItem()->hydroVariable = QStringLiteral("rho");
+        params.runTimes.hydroTimeIndices = {c.timeIndices.begin(), c.timeIndices.end()};
+        params.simType.collRadModelId =
+            c.timeGrid.empty() ? SimTypeRunParams::kSteadyState : SimTypeRunParams::kTimeDependent;
+        EXPECT_EQ(HydroFileRefusal(QString::fromStdString(mesh.string()), nullptr, RunFieldsWhereHeld(params)),
+                  QString());
+        EXPECT_EQ(check.Starts(), 1);
+        SetSlabRun(mesh);
+        hydro_input_settings().kw_total_density = c.totalDensity;
+        engine_error_state.error_flag = false;
+        // The start's own read, after its check.
+        get_exodus_dataset_times(mesh.string());
+        ASSERT_FALSE(engine_error_state.error_flag) << EngineMessage();
+        if (c.changedAfterTheStart)
+            fs::last_write_time(mesh, fs::last_write_time(mesh) + std::chrono::seconds(1));
+        SelectTimeIndices(c.timeIndices);
+        SetTimeGrid(c.timeGrid);
+        check_hydro_file_reads_of_run();
+        LoadAsTheRunDoes(c.timeIndices);
+        EXPECT_EQ(check.Starts(), c.starts);
+    }
+    SetTimeGrid({});
+}
+
 // A run names its file by several paths: the workspace's relative one
 // resolved beside it, the run copy's absolute one, a link the user made. One
 // check serves them all while the file stays as it is; a change is checked
@@ -307,22 +365,32 @@ TEST(HydroFileCheckRun, TheChildReadsEveryDataSetOfARangeOfThemAndRefusesWhatItC
         std::vector<std::string> fields;
         int status;          // 0 all read, 2 a data set the file does not hold, 3 not checked
         std::string reason;  // what the child writes for status 3
+        std::string told;    // otherwise: the fields to read where held that it did not, each ended by a NUL
     } cases[] = {
-        {{"e1-4:te"}, 0, ""},
-        {{"e1-5:te"}, 2, ""},
-        {{"e5:rho", "e1-4:te"}, 2, ""},
-        {{"e2-4:rho", "n2-3:dx"}, 3, "the file holds no nodal variable named \"dx\""},
-        {{"e1:te", "e1:ti"}, 3, "the file holds no element variable named \"ti\""},
+        {{"e1-4:te"}, 0, "", ""},
+        {{"e1-5:te"}, 2, "", ""},
+        {{"e5:rho", "e1-4:te"}, 2, "", ""},
+        {{"e2-4:rho", "n2-3:dx"}, 3, "the file holds no nodal variable named \"dx\"", ""},
+        {{"e1:te", "e1:ti"}, 3, "the file holds no element variable named \"ti\"", ""},
         // Not a field: the check is not made.
-        {{"e1-4:te", "e5-1:te"}, 3, unreadable + "\"e5-1:te\""},
-        {{"e0-2:te"}, 3, unreadable + "\"e0-2:te\""},
-        {{"e1-2-5:te"}, 3, unreadable + "\"e1-2-5:te\""},
-        {{"ex:te"}, 3, unreadable + "\"ex:te\""},
-        {{"x1:te"}, 3, unreadable + "\"x1:te\""},
-        {{"e1te"}, 3, unreadable + "\"e1te\""},
+        {{"e1-4:te", "e5-1:te"}, 3, unreadable + "\"e5-1:te\"", ""},
+        {{"e0-2:te"}, 3, unreadable + "\"e0-2:te\"", ""},
+        {{"e1-2-5:te"}, 3, unreadable + "\"e1-2-5:te\"", ""},
+        {{"ex:te"}, 3, unreadable + "\"ex:te\"", ""},
+        {{"x1:te"}, 3, unreadable + "\"x1:te\"", ""},
+        {{"e1te"}, 3, unreadable + "\"e1te\"", ""},
         // A name travels as UTF-8 text of Latin-1 characters.
-        {{"e1:t\xE9"}, 3, unreadable + "\"e1:t\xEF\xBF\xBD\""},
-        {{"e1:t\xE2\x82\xAC"}, 3, unreadable + "\"e1:t\xE2\x82\xAC\""},
+        {{"e1:t\xE9"}, 3, unreadable + "\"e1:t\xEF\xBF\xBD\"", ""},
+        {{"e1:t\xE2\x82\xAC"}, 3, unreadable + "\"e1:t\xE2\x82\xAC\"", ""},
+        // Where the file holds them, at given data sets or at every one; a
+        // name it lacks is told back, not refused.
+        {{"?e2-3:rho", "?e*:te"}, 0, "", ""},
+        {{"?e*:te", "?e5:rho"}, 2, "", ""},
+        {{"e1:te", "?e1-2:ti", "?n*:dx", "?e*:rho"}, 0, "", std::string("e1-2:ti\0n*:dx\0", 14)},
+        {{"e1:ti", "?e1:te"}, 3, "the file holds no element variable named \"ti\"", ""},
+        // Every data set only where held.
+        {{"e*:te"}, 3, unreadable + "\"e*:te\"", ""},
+        {{"?e*-2:te"}, 3, unreadable + "\"?e*-2:te\"", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fields.back());
@@ -333,7 +401,7 @@ TEST(HydroFileCheckRun, TheChildReadsEveryDataSetOfARangeOfThemAndRefusesWhatItC
             argv.push_back(argument.data());
         testing::internal::CaptureStdout();
         EXPECT_EQ(RunNetcdfFileCheck(static_cast<int>(argv.size()), argv.data()), c.status);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.reason.empty() ? "" : c.reason + "\n");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.reason.empty() ? c.told : c.reason + "\n");
     }
 }
 

@@ -253,5 +253,35 @@ TEST_F(HydroFileContainersBatch, EachProcessOpensAMeshOfManyBlocksAtMostTwice)
         EXPECT_EQ(opens[process], 1) << ::testing::PrintToString(opens);
 }
 
+// A batch run checks its unchanged netCDF-4 file in one process: the
+// start's check reads what the run may read, by the names the workspace
+// gives, and the run's own check finds it read. Each process that opened
+// the file counts once; the run's own process is the last to end.
+TEST_F(HydroFileContainersBatch, ARunChecksItsUnchangedFileInOneProcess)
+{
+    const ContainerCase cases[] = {
+        {"steady state", "exodus_1d", "exodus_1d", nothing, nothing, 0, "", false},
+        {"time dependent", "heated_time_dependent", "heated_1d", nothing, nothing, 0, "", false},
+        {"a 1-D moving mesh", "exodus_1d", "exodus_1d",
+         Both({Value("Grid type", "2"), Value("Position 1 variable", "xn")}), slab_nodal_positions, 0, "", false},
+        {"a total density the file lacks", "exodus_1d", "exodus_1d", Value("Total density variable", "rho_total"),
+         nothing, 0, "", false},
+    };
+    for (const ContainerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path workspace = Prepared(c, "nc4");
+        ContainerRun run;
+        std::vector<long> opens;
+        {
+            const CountedNetcdfOpens counted(home_.path() / (std::string(c.example) + "_opens"));
+            Run(workspace, run);
+            opens = counted.PerProcess();
+        }
+        EXPECT_EQ(run.outcome.status, c.status) << run.outcome.out << run.outcome.err;
+        EXPECT_EQ(opens.size(), 2u) << "processes that opened the file: " << ::testing::PrintToString(opens);
+        fs::remove(home_.path() / (std::string(c.example) + "_opens"));
+    }
+}
+
 }  // namespace
 }  // namespace didevod::test
