@@ -27,10 +27,11 @@ std::optional<netcdf_file_identity> identity_of(const std::string& path) {
 // The chunk cache slots the library gives each chunked variable of a
 // netCDF-4 file it opens. It makes them all at the open, read or not (by
 // default 4,133 of them, 33 kB a variable: 66 MB for a mesh of a thousand
-// blocks, whose temperature and density are two variables a block). The
-// readers read a variable a data set at a time, a few chunks each read, so a
-// few slots serve them; the cache's size in bytes stays the library's.
-constexpr std::size_t chunk_cache_slots = 67;
+// blocks, whose temperature and density are two variables a block). HDF5's
+// own default for a dataset, 521, reads a run as fast (far fewer, 67, made a
+// run of a thousand blocks several times slower); the cache's size in bytes
+// stays the library's.
+constexpr std::size_t chunk_cache_slots = 521;
 
 void use_few_chunk_cache_slots() {
     static const bool set = [] {
