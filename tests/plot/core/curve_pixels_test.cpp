@@ -6,6 +6,7 @@
 // another; a scatter that joins most pairs of pixels is drawn from an image
 // of its segments, which covers the same pixels.
 
+#include "plot/curve_image.h"
 #include "plot/curve_resolution.h"
 #include "plot/missing_value.h"
 #include "plot/stop_looks.h"
@@ -273,20 +274,53 @@ TEST(CurvePixels, ACurveDrawsThePixelsOfItsOwnSegmentsAndNoOtherWhateverTheOrder
     }
 }
 
-// A scatter's points at the pixels of a box of kColumns by kRows over 0 ... 1
-// across and 0 ... 2 up.
-class ScatterPixels final : public CurvePointPixels {
+// A curve's points at the pixels of a box of kColumns by kRows over 0 ... 1
+// across and 0 ... 2 up, as Resolution(0, 1, 0, 2) puts them.
+class BoxPixels final : public CurvePointPixels {
 public:
-    explicit ScatterPixels(const Curve& curve) : curve_(curve) {}
+    explicit BoxPixels(const Curve& curve) : curve_(curve) {}
     std::size_t Count() const override { return curve_.x.size(); }
     std::optional<std::pair<double, double>> Of(std::size_t point) const override
     {
-        return std::pair{std::floor(curve_.x[point] * kColumns), std::floor(curve_.y[point] / 2 * kRows)};
+        const double x = curve_.x[point];
+        const double y = curve_.y[point];
+        if (!std::isfinite(x) || !std::isfinite(y) || IsMissingValue(x) || IsMissingValue(y))
+            return std::nullopt;
+        return std::pair{std::floor(x * kColumns), std::floor(y / 2 * kRows)};
     }
 
 private:
     const Curve& curve_;
 };
+
+// The image's painters take the points a piece at a time: a segment from
+// the last point of one piece to the first of the next, and a point alone
+// last or first in a piece, are drawn as the curve draws them. The curve
+// stays on one pixel but about the pieces' ends, where each of those draws
+// pixels no other segment draws.
+TEST(CurvePixels, AnImagePaintedInPiecesDrawsTheSegmentsAndPointsAloneWhereThePiecesMeet)
+{
+    Curve curve{QStringLiteral("pieces"), std::vector<double>(3 * kImagePiecePoints + 10, 0.005),
+                std::vector<double>(3 * kImagePiecePoints + 10, 0.05)};
+    const std::size_t ends[] = {kImagePiecePoints, 2 * kImagePiecePoints, 3 * kImagePiecePoints};
+    // Joined across the first end, from x 0.2 to x 0.8 on y 0.5.
+    curve.x[ends[0] - 1] = 0.2;
+    curve.x[ends[0]] = 0.8;
+    curve.y[ends[0] - 1] = curve.y[ends[0]] = 0.5;
+    // Alone last before the second end, and first after the third.
+    curve.y[ends[1] - 2] = curve.y[ends[1]] = kMissingValue;
+    curve.x[ends[1] - 1] = 0.5;
+    curve.y[ends[1] - 1] = 1.5;
+    curve.y[ends[2] - 1] = curve.y[ends[2] + 1] = kMissingValue;
+    curve.x[ends[2]] = 0.7;
+    curve.y[ends[2]] = 1.8;
+    const std::shared_ptr<const CurveImage> image =
+        ImageOfSegments(BoxPixels(curve), CurveImageFrame{0, 1, 0, 2, kColumns, kRows}, CutStop());
+    PointsDrawn<std::size_t> drawn;
+    drawn.image = image;
+    const PixelLines lines(curve, Resolution(0, 1, 0, 2));
+    EXPECT_EQ(lines.Of(drawn), lines.OfEverySegment());
+}
 
 // A scatter's image made by a few painters follows each point once, and
 // once its making is stopped (a new cut asked for, the window closed) each
@@ -295,7 +329,7 @@ private:
 TEST(CurvePixels, AScatterImageFollowsEachPointOnceAndAFewThousandAPainterOnceStopped)
 {
     const Curve scatter = Scatter();
-    const ScatterPixels pixels(scatter);
+    const BoxPixels pixels(scatter);
     const CurveImageFrame halfEmpty{0, 1, 0, 2, kColumns, kRows};
     const struct {
         bool stop;
