@@ -595,7 +595,7 @@ TEST(ViewerFirstCut, AStoppedFirstCutGoesThroughAFewThousandPointsAtMost)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stop ? "stopped" : "not stopped");
         const std::atomic<bool> stop = c.stop;
-        const PointsDrawn<int> first = FirstDrawnPoints(curve, stop);
+        const ::PointsDrawn<int> first = FirstDrawnPoints(curve, stop);
         EXPECT_EQ(first.stopped, c.stop);
         EXPECT_GE(first.pointsGoneThrough, c.leastGoneThrough);
         EXPECT_LE(first.pointsGoneThrough, c.mostGoneThrough);
