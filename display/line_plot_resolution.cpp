@@ -23,7 +23,7 @@ namespace {
 // The points drawn at the resolution, as VPlotData::SetDrawnPoints takes
 // them.
 PointsDrawn<int> DrawnPointsAtResolution(const CurvePoints& points, const CurveResolution& resolution,
-                                         const std::atomic<bool>& stop = NeverStopped())
+                                         const CutStop& stop = CutStop())
 {
     return DrawnPointsAtResolution(*points.x, *points.y, resolution, stop);
 }
@@ -147,8 +147,7 @@ private:
     void Place(PointsDrawn<int> drawn, int values)
     {
         cutting_ = false;
-        const bool stopped = drawn.image && drawn.image->stopped;
-        if (plot_ != nullptr && values == values_ && !stopped) {
+        if (plot_ != nullptr && values == values_ && !drawn.stopped) {
             plot_->SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks), std::move(drawn.image));
             graph_->update();
         }
@@ -174,14 +173,15 @@ private:
 
 }  // namespace
 
-std::optional<FirstCut> FirstCutAt(const DoubleArray& x, const DoubleArray& y, const CurveResolution& resolution)
+std::optional<FirstCut> FirstCutAt(const DoubleArray& x, const DoubleArray& y, const CurveResolution& resolution,
+                                   const CutStop& stop)
 {
     if (x.size() != y.size() || x.size() <= resolution.columns)
         return std::nullopt;
     FirstCut cut{{std::make_shared<const std::vector<double>>(x.Values()),
                   std::make_shared<const std::vector<double>>(y.Values())},
                  {}};
-    cut.drawn = DrawnPointsAtResolution(cut.points, resolution);
+    cut.drawn = DrawnPointsAtResolution(cut.points, resolution, stop);
     return cut;
 }
 

@@ -34,8 +34,11 @@ struct FirstCut {
     PointsDrawn<int> drawn;  // as VPlotData::SetDrawnPoints takes them; none: every point
 };
 // None when the curve has no more points than the resolution has columns:
-// its plot draws every point.
-std::optional<FirstCut> FirstCutAt(const DoubleArray& x, const DoubleArray& y, const CurveResolution& resolution);
+// its plot draws every point. The cut looks at `stop` (the stop of the
+// read it is made with) every few thousand points of each of its loops;
+// a cut it ended is marked stopped, never to be drawn.
+std::optional<FirstCut> FirstCutAt(const DoubleArray& x, const DoubleArray& y, const CurveResolution& resolution,
+                                   const CutStop& stop);
 
 // From now on, for as long as the plot lives, the plot, whose points are the
 // cut's, draws the cut's and then what the graph's resolution keeps of its

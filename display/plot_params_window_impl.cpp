@@ -491,9 +491,9 @@ bool PlotParamsWindowImpl::PlotLineVariable(TVNSPlotWindow* window, int t, int x
         if (!yValues)
             return;
         ranges = PointRangesOf(xValues, *yValues);
-        cut = FirstCutAt(xValues, *yValues, resolution);
+        cut = FirstCutAt(xValues, *yValues, resolution, CutStop(SelectionDraws::PreparedWorkStopped));
     });
-    if (!read || !yValues)
+    if (!read || !yValues || (cut && cut->drawn.stopped))
         return false;
     const QString name = window->windowTitle() + QLatin1Char('_') + QString::number(xMode);
     auto* plot = new VPlotData(name, xValues, *yValues, ranges, graph);

@@ -2,12 +2,16 @@
 
 #include "plot/cell_texture.h"
 #include "plot/line_plot_vertices.h"
+#include "plot/started_thread.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -64,12 +68,18 @@ CurveImage ClearCurveImage(const CurveImageFrame& frame)
     return image;
 }
 
-CurveImagePainter::CurveImagePainter(CurveImage& image, int rowFrom, int rowTo)
-    : image_(image),
-      rowFrom_(std::max(rowFrom, 0)),
-      rowTo_(std::max(std::min(rowTo, image.frame.rows), rowFrom_)),
-      uncovered_(std::int64_t(rowTo_ - rowFrom_) * std::max(image.frame.columns, 0))
+CurveImagePainter::CurveImagePainter(CurveImage& image)
+    : image_(image), uncovered_(static_cast<std::int64_t>(image.covered.size()))
 {
+}
+
+void CurveImagePainter::From(double column, double row)
+{
+    if (!std::isfinite(column) || !std::isfinite(row))
+        return;  // a break, as Through takes it
+    previousAt_ = {column, row};
+    // Joined to the point before it: never a point alone.
+    pieceLength_ = 2;
 }
 
 void CurveImagePainter::Through(double column, double row)
@@ -90,6 +100,25 @@ void CurveImagePainter::Break()
     if (pieceLength_ == 1)
         Segment(previousAt_, previousAt_);
     pieceLength_ = 0;
+}
+
+void CurveImagePainter::End(bool goesOn)
+{
+    if (goesOn)
+        pieceLength_ = 0;
+    else
+        Break();
+}
+
+bool CurveImagePainter::Full()
+{
+    if (uncovered_ == 0)
+        return true;
+    if (paintedSinceCount_ < static_cast<std::int64_t>(image_.covered.size()))
+        return false;
+    paintedSinceCount_ = 0;
+    uncovered_ = std::count(image_.covered.begin(), image_.covered.end(), 0);
+    return uncovered_ == 0;
 }
 
 void CurveImagePainter::Segment(std::pair<double, double> from, std::pair<double, double> to)
@@ -132,15 +161,15 @@ std::pair<std::int64_t, std::int64_t> Divided(__int128 where, std::int64_t perio
 
 }  // namespace
 
-// Bresenham's steps from `a` to `b` that lie in the rows painted and the
-// box's columns: one pixel a step along the axis the segment spans more of
-// (across on a tie), and on the other as FirstStepAt says.
+// Bresenham's steps from `a` to `b` that lie in the box: one pixel a step
+// along the axis the segment spans more of (across on a tie), and on the
+// other as FirstStepAt says.
 void CurveImagePainter::Steps(const Pixel& a, const Pixel& b)
 {
     const std::int64_t columns = image_.frame.columns;
     const std::int64_t rowStep = b.row >= a.row ? 1 : -1;
     const Axis across{a.column, b.column - a.column, 1, 0, columns, 1};
-    const Axis up{a.row, std::abs(b.row - a.row), rowStep, rowFrom_, rowTo_, rowStep * columns};
+    const Axis up{a.row, std::abs(b.row - a.row), rowStep, 0, image_.frame.rows, rowStep * columns};
     const bool alongRows = across.span >= up.span;
     const Axis& major = alongRows ? across : up;
     const Axis& minor = alongRows ? up : across;
@@ -166,31 +195,141 @@ void CurveImagePainter::Steps(const Pixel& a, const Pixel& b)
     if (first > last)
         return;
     const std::int64_t period = 2 * major.span;
-    const auto start = static_cast<__int128>(2) * minor.span * first + major.span;
-    auto [offset, remainder] = Divided(start, period);
-    const std::int64_t column = alongRows ? a.column + first : a.column + offset;
-    const std::int64_t row = alongRows ? a.row + rowStep * offset : a.row + rowStep * first;
-    std::int64_t pixel = row * columns + column;
+    // Bresenham's error term less the period: the step carries on the
+    // minor axis once it reaches 0. A step takes the carry by its sign
+    // bit, never by a branch: whether it carries is as likely as not on
+    // most slopes, which no branch predicts, and the steps are most of the
+    // making of a scatter's image. Two walks, from the first step and from
+    // the middle one, go on together, neither waiting on the other.
+    struct Walk {
+        std::int64_t pixel;
+        std::int64_t error;
+    };
+    const auto walkFrom = [&](std::int64_t k) {
+        const auto start = static_cast<__int128>(2) * minor.span * k + major.span;
+        const auto [offset, remainder] = Divided(start, period);
+        const std::int64_t column = alongRows ? a.column + k : a.column + offset;
+        const std::int64_t row = alongRows ? a.row + rowStep * offset : a.row + rowStep * k;
+        return Walk{row * columns + column, remainder - period};
+    };
+    const std::int64_t rise = 2 * minor.span;
     unsigned char* const covered = image_.covered.data();
-    for (std::int64_t k = first; k <= last; ++k) {
-        uncovered_ -= 1 - covered[pixel];
-        covered[pixel] = 1;
-        pixel += major.stride;
-        remainder += 2 * minor.span;
-        if (remainder >= period) {
-            remainder -= period;
-            pixel += minor.stride;
-        }
+    const auto step = [&](Walk& walk) {
+        covered[walk.pixel] = 1;
+        walk.error += rise;
+        const std::int64_t carries = ~(walk.error >> 63);  // all ones once it reaches 0
+        walk.error -= period & carries;
+        walk.pixel += major.stride + (minor.stride & carries);
+    };
+    const std::int64_t half = (last - first + 1) / 2;
+    Walk early = walkFrom(first);
+    Walk late = walkFrom(first + half);
+    for (std::int64_t k = 0; k < half; ++k) {
+        step(early);
+        step(late);
     }
+    if ((last - first + 1) % 2 != 0)
+        step(late);
+    paintedSinceCount_ += last - first + 1;
 }
 
 void CurveImagePainter::Cover(std::int64_t column, std::int64_t row)
 {
-    if (column < 0 || column >= image_.frame.columns || row < rowFrom_ || row >= rowTo_)
+    if (column < 0 || column >= image_.frame.columns || row < 0 || row >= image_.frame.rows)
         return;
-    unsigned char& pixel = image_.covered[std::size_t(row) * std::size_t(image_.frame.columns) + std::size_t(column)];
-    uncovered_ -= 1 - pixel;
-    pixel = 1;
+    image_.covered[std::size_t(row) * std::size_t(image_.frame.columns) + std::size_t(column)] = 1;
+    ++paintedSinceCount_;
+}
+
+namespace {
+
+// The painters' shared state: the next piece, and whether all are to end.
+struct Painting {
+    const CurvePointPixels& pixels;
+    std::atomic<std::size_t> nextPiece = 0;
+    std::atomic<bool> stopSeen = false;  // by a painter, which tells the others
+    std::atomic<bool> full = false;      // a painter's image, and so the whole one
+};
+
+// Paints points `begin` ... `end` - 1 as a piece of the curve's line: the
+// segment from the point before is this piece's, that to the next point
+// the next piece's. False once the stop is seen or an image is full.
+bool PaintPiece(Painting& painting, std::size_t begin, std::size_t end, CurveImagePainter& painter,
+                CutLooks& looks)
+{
+    const CurvePointPixels& pixels = painting.pixels;
+    if (begin > 0)
+        if (const auto before = pixels.Of(begin - 1))
+            painter.From(before->first, before->second);
+    for (std::size_t i = begin; i < end; ++i) {
+        if (looks.Stopped() || painting.full.load(std::memory_order_relaxed))
+            return false;
+        if (const auto pixel = pixels.Of(i))
+            painter.Through(pixel->first, pixel->second);
+        else
+            painter.Break();
+    }
+    painter.End(end < pixels.Count() && pixels.Of(end).has_value());
+    if (painter.Full())
+        painting.full = true;
+    return true;
+}
+
+// One painter: pieces taken in turn into its own image until none is left.
+void PaintPieces(Painting& painting, CurveImage& image, const CutStop& stop, std::size_t& followed)
+{
+    CurveImagePainter painter(image);
+    CutLooks looks(stop);
+    const std::size_t count = painting.pixels.Count();
+    for (;;) {
+        const std::size_t begin = painting.nextPiece.fetch_add(kImagePiecePoints);
+        if (begin >= count || !PaintPiece(painting, begin, std::min(count, begin + kImagePiecePoints), painter, looks))
+            break;
+    }
+    if (looks.Seen())
+        painting.stopSeen = true;
+    followed = std::size_t(looks.Points());
+}
+
+}  // namespace
+
+std::shared_ptr<const CurveImage> ImageOfSegments(const CurvePointPixels& pixels, const CurveImageFrame& frame,
+                                                  const CutStop& stop)
+{
+    Painting painting{pixels};
+    // The calling thread asks the work's stop; the others learn of it from
+    // the painter that saw it.
+    const CutStop calling(*stop.flag, [&](std::int64_t points) {
+        return painting.stopSeen.load(std::memory_order_relaxed) || (stop.asked && stop.asked(points));
+    });
+    const CutStop others(*stop.flag, [&](std::int64_t) { return painting.stopSeen.load(std::memory_order_relaxed); });
+    // The other painters' images, made on their threads.
+    std::vector<CurveImage> images(kImagePainters - 1);
+    std::vector<std::size_t> followed(kImagePainters, 0);
+    std::vector<std::thread> painters;
+    for (int painter = 1; painter < kImagePainters; ++painter) {
+        CurveImage& image = images[std::size_t(painter - 1)];
+        std::size_t& points = followed[std::size_t(painter)];
+        std::optional<std::thread> started = StartThread([&painting, &image, &others, &points, &frame] {
+            image = ClearCurveImage(frame);
+            PaintPieces(painting, image, others, points);
+        });
+        if (!started)
+            break;  // the pieces are shared among those that started
+        painters.push_back(std::move(*started));
+    }
+    auto made = std::make_shared<CurveImage>(ClearCurveImage(frame));
+    PaintPieces(painting, *made, calling, followed[0]);
+    for (std::thread& thread : painters)
+        thread.join();
+    for (std::size_t painter = 0; painter < painters.size(); ++painter) {
+        const CurveImage& image = images[painter];
+        std::transform(image.covered.begin(), image.covered.end(), made->covered.begin(), made->covered.begin(),
+                       [](unsigned char theirs, unsigned char ours) { return static_cast<unsigned char>(theirs | ours); });
+    }
+    made->pointsFollowed = std::accumulate(followed.begin(), followed.end(), std::size_t{0});
+    made->stopped = painting.stopSeen.load();
+    return made;
 }
 
 void DrawCurveImage(const CurveImage& image, const QColor& colour, const AxisFrame& x, const AxisFrame& y)

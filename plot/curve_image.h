@@ -9,11 +9,17 @@
 // covers it, each segment from the pixel of its lesser end by Bresenham's
 // steps, the pixels carried on beyond the axes box so that a segment from
 // outside covers those of the box it crosses; a point alone between breaks
-// covers its own pixel.
+// covers its own pixel. Each segment is followed once: the points are
+// painted a piece at a time by a few threads, each into an image of its
+// own, and the images are put together at the end.
+
+#include "plot/cut_stop.h"
 
 #include <QColor>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -37,8 +43,8 @@ struct CurveImage {
     CurveImageFrame frame;
     std::vector<unsigned char> covered;  // a byte a pixel, rows upwards: 1 where a segment covers it
     std::thread::id madeOn;              // the thread that made it
-    // The points its bands of rows followed, over all of them; a making
-    // stopped part way follows few and leaves the image unfinished.
+    // The points its painters followed, over all of them; a making stopped
+    // part way follows few and leaves the image unfinished.
     std::size_t pointsFollowed = 0;
     bool stopped = false;
 
@@ -53,21 +59,27 @@ struct CurveImage {
 // An image of a curve's segments, its pixels all clear.
 CurveImage ClearCurveImage(const CurveImageFrame& frame);
 
-// Paints the segments of a curve, followed in its order, into the rows
-// `rowFrom` ... `rowTo` - 1 of an image, which painters of other rows may
-// paint at the same time.
+// Paints the segments of a curve, followed in its order, into an image.
 class CurveImagePainter {
 public:
-    CurveImagePainter(CurveImage& image, int rowFrom, int rowTo);
+    explicit CurveImagePainter(CurveImage& image);
 
+    // The point before the first this painter follows, whose own segments
+    // another painter paints: the line goes on from it, at that pixel.
+    void From(double column, double row);
     // The next point, at that pixel of the box (a whole number of pixels
     // from its lower left corner, below 0 or beyond the box outside it).
     void Through(double column, double row);
     // A point the axes cannot show: the line breaks.
     void Break();
-    // Whether every pixel of its rows is covered, which no segment more
-    // changes.
-    bool Full() const { return uncovered_ == 0; }
+    // The last point followed: the line goes on to the next point (which
+    // another painter follows) when `goesOn`, else it breaks.
+    void End(bool goesOn);
+    // Whether every pixel of the image is covered, which no segment more
+    // changes. The pixels are counted again only once as many have been
+    // painted since as the image has, so that the count costs no more than
+    // the painting.
+    bool Full();
 
 private:
     struct Pixel {
@@ -90,12 +102,39 @@ private:
     void Cover(std::int64_t column, std::int64_t row);
 
     CurveImage& image_;
-    int rowFrom_;
-    int rowTo_;
     std::pair<double, double> previousAt_;  // the pixel of the point before
     std::size_t pieceLength_ = 0;           // the points of the line since the last break
-    std::int64_t uncovered_;                // the pixels of its rows not covered
+    std::int64_t uncovered_;                // the pixels not covered when last counted
+    std::int64_t paintedSinceCount_ = 0;    // the pixels painted since
 };
+
+// The pixels of a curve's points, as its image takes them.
+class CurvePointPixels {
+public:
+    virtual ~CurvePointPixels() = default;
+    virtual std::size_t Count() const = 0;
+    // The pixel of the point (as CurveImagePainter::Through takes it), or
+    // none for a point the axes cannot show.
+    virtual std::optional<std::pair<double, double>> Of(std::size_t point) const = 0;
+};
+
+// The threads an image of a curve's segments is painted on at once, the
+// calling one among them.
+inline constexpr int kImagePainters = 4;
+
+// The points a painter takes at once: a millisecond or so of painting, so
+// that the painters end together, and a stop that the calling thread alone
+// is asked reaches the others before they take more than one piece.
+inline constexpr std::size_t kImagePiecePoints = std::size_t(1) << 14;
+
+// The image of the segments of the curve's points in the frame's pixels,
+// painted on the calling thread and on up to kImagePainters - 1 threads
+// more (those StartThread can start), each taking the next piece of points
+// as it finishes one. Each looks at the stop after every few thousand
+// points (the calling thread alone asks `stop.asked`, the others learn what
+// it saw): the image of a making stopped is left unfinished, and marked so.
+std::shared_ptr<const CurveImage> ImageOfSegments(const CurvePointPixels& pixels, const CurveImageFrame& frame,
+                                                  const CutStop& stop);
 
 // The image drawn in the current context over the part of the layer's
 // square (axes `x`, `y`) its own box spans, each pixel whole, in the colour

@@ -4,7 +4,6 @@
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "plot/missing_value.h"
-#include "plot/started_thread.h"
 
 #include <QScreen>
 
@@ -16,7 +15,6 @@
 #include <numeric>
 #include <optional>
 #include <span>
-#include <thread>
 
 namespace {
 
@@ -148,13 +146,16 @@ private:
 };
 
 // The values' extent along the axis, between the least and the greatest it
-// can show, cut into `count`; nullopt when it shows none. The positions are
-// taken after the pass, which a logarithm at every value would slow.
-std::optional<Columns> ExtentOf(std::span<const double> values, bool logarithmic, int count)
+// can show, cut into `count`; nullopt when it shows none, or once the stop
+// is seen. The positions are taken after the pass, which a logarithm at
+// every value would slow.
+std::optional<Columns> ExtentOf(std::span<const double> values, bool logarithmic, int count, CutLooks& looks)
 {
     double least = std::numeric_limits<double>::infinity();
     double greatest = -std::numeric_limits<double>::infinity();
     for (const double value : values) {
+        if (looks.Stopped())
+            return std::nullopt;
         if (AxisShows(value, logarithmic)) {
             least = std::min(least, value);
             greatest = std::max(greatest, value);
@@ -225,12 +226,15 @@ private:
 };
 
 // The indices of the points kept of the runs of points within one column;
-// nullopt once more than `most` are.
+// nullopt once more than `most` are, or once the stop is seen.
 std::optional<std::vector<std::size_t>> PointsOfColumnRuns(std::span<const double> x, std::span<const double> y,
-                                                           const CutColumns& columns, std::size_t most)
+                                                           const CutColumns& columns, std::size_t most,
+                                                           CutLooks& looks)
 {
     LineCut cut(y);
     for (std::size_t i = 0; i < x.size(); ++i) {
+        if (looks.Stopped())
+            return std::nullopt;
         const std::optional<double> position = AxisPosition(x[i], columns.logarithmic);
         if (!position || !YIsDrawn(y[i])) {
             cut.Break(i);
@@ -537,12 +541,15 @@ private:
 };
 
 // The points of the tangled curve drawn through its own segments, each
-// once at the grid's pixels; nullopt once more than `most` are kept.
+// once at the grid's pixels; nullopt once more than `most` are kept, or
+// once the stop is seen.
 std::optional<PointsDrawn<std::size_t>> PointsOfTangle(std::span<const double> x, std::span<const double> y,
-                                                       const PixelGrid& grid, std::size_t most)
+                                                       const PixelGrid& grid, std::size_t most, CutLooks& looks)
 {
     TangleCut cut(y, grid, most);
     for (std::size_t i = 0; i < x.size(); ++i) {
+        if (looks.Stopped())
+            return std::nullopt;
         const std::optional<Pixel> pixel = grid.Of(x[i], y[i]);
         if (!pixel) {
             cut.Break();
@@ -555,59 +562,32 @@ std::optional<PointsDrawn<std::size_t>> PointsOfTangle(std::span<const double> x
     return std::move(cut).Kept();
 }
 
-// The curve's segments at the grid's pixels, in the painter's rows, until
-// the stop is seen; the points followed.
-std::size_t PaintSegments(std::span<const double> x, std::span<const double> y, const PixelGrid& grid,
-                          CurveImagePainter& painter, StopLooks& looks)
-{
-    std::size_t i = 0;
-    for (; i < x.size() && !painter.Full() && !looks.Stopped(); ++i) {
-        if (const std::optional<Pixel> pixel = grid.Of(x[i], y[i]))
-            painter.Through(pixel->column, pixel->row);
-        else
-            painter.Break();
+// The curve's points at the grid's pixels, as its image takes them.
+class GridPixels final : public CurvePointPixels {
+public:
+    GridPixels(std::span<const double> x, std::span<const double> y, const PixelGrid& grid)
+        : x_(x), y_(y), grid_(grid)
+    {
     }
-    painter.Break();
-    return i;
-}
 
-// The image of the curve's segments at the grid's pixels, a band of its
-// rows a thread: the segments of a scatter of millions cover billions of
-// pixels. A band whose thread cannot start is painted here. Each band looks
-// at the stop every few thousand points.
-std::shared_ptr<const CurveImage> ImageOfSegments(std::span<const double> x, std::span<const double> y,
-                                                  const PixelGrid& grid, const std::atomic<bool>& stop)
-{
-    auto image = std::make_shared<CurveImage>(ClearCurveImage(grid.ImageFrame()));
-    const int rows = image->frame.rows;
-    const auto bandFrom = [rows](int band) { return int(std::int64_t(rows) * band / kImageBands); };
-    std::vector<std::size_t> followed(kImageBands, 0);
-    std::vector<unsigned char> stopped(kImageBands, 0);
-    const auto paint = [&](int band) {
-        CurveImagePainter painter(*image, bandFrom(band), bandFrom(band + 1));
-        StopLooks looks(stop);
-        followed[std::size_t(band)] = PaintSegments(x, y, grid, painter, looks);
-        stopped[std::size_t(band)] = looks.Stopped(0);
-    };
-    std::vector<std::thread> painting;
-    for (int band = 1; band < kImageBands; ++band) {
-        if (std::optional<std::thread> started = StartThread([&paint, band] { paint(band); }))
-            painting.push_back(std::move(*started));
-        else
-            paint(band);
+    std::size_t Count() const override { return x_.size(); }
+    std::optional<std::pair<double, double>> Of(std::size_t point) const override
+    {
+        if (const std::optional<Pixel> pixel = grid_.Of(x_[point], y_[point]))
+            return std::pair{pixel->column, pixel->row};
+        return std::nullopt;
     }
-    paint(0);
-    for (std::thread& thread : painting)
-        thread.join();
-    image->pointsFollowed = std::accumulate(followed.begin(), followed.end(), std::size_t{0});
-    image->stopped = std::ranges::find(stopped, 1) != stopped.end();
-    return image;
-}
+
+private:
+    std::span<const double> x_;
+    std::span<const double> y_;
+    const PixelGrid& grid_;
+};
 
 }  // namespace
 
 PointsDrawn<std::size_t> PointsAtResolution(std::span<const double> x, std::span<const double> y,
-                                            const CurveResolution& resolution, const std::atomic<bool>& stop)
+                                            const CurveResolution& resolution, const CutStop& stop)
 {
     const auto every = [&] {
         PointsDrawn<std::size_t> drawn;
@@ -617,45 +597,65 @@ PointsDrawn<std::size_t> PointsAtResolution(std::span<const double> x, std::span
     };
     if (resolution.columns <= 0 || x.size() != y.size())
         return every();
-    const std::optional<Columns> whole = ExtentOf(x, resolution.logarithmic, resolution.columns);
+    CutLooks looks(stop);
+    const auto counted = [&looks](PointsDrawn<std::size_t> drawn) {
+        drawn.stopped = drawn.stopped || looks.Seen();
+        drawn.pointsGoneThrough += std::size_t(looks.Points());
+        return drawn;
+    };
+    const std::optional<Columns> whole = ExtentOf(x, resolution.logarithmic, resolution.columns, looks);
+    if (looks.Seen())
+        return counted({});
     if (!whole)
         return every();
     const Columns shown = ShownOr(*whole, resolution.least, resolution.most, resolution.logarithmic);
     const CutColumns columns{*whole, shown, resolution.logarithmic};
     const std::size_t most = kMostKeptAColumn * static_cast<std::size_t>(resolution.columns);
-    if (std::optional<std::vector<std::size_t>> kept = PointsOfColumnRuns(x, y, columns, most))
-        return {std::move(*kept), {}, nullptr};
+    std::optional<std::vector<std::size_t>> kept = PointsOfColumnRuns(x, y, columns, most, looks);
+    if (looks.Seen())
+        return counted({});
+    if (kept)
+        return counted({std::move(*kept), {}, nullptr});
     const int rows = resolution.rows > 0 ? resolution.rows : resolution.columns;
-    const std::optional<Columns> height = ExtentOf(y, resolution.yLogarithmic, rows);
+    const std::optional<Columns> height = ExtentOf(y, resolution.yLogarithmic, rows, looks);
+    if (looks.Seen())
+        return counted({});
     if (!height)
         return every();
     const Columns up = ShownOr(*height, resolution.yLeast, resolution.yMost, resolution.yLogarithmic);
     const PixelGrid grid(shown, up, resolution.logarithmic, resolution.yLogarithmic);
-    if (std::optional<PointsDrawn<std::size_t>> drawn = PointsOfTangle(x, y, grid, most))
-        return std::move(*drawn);
-    return {{}, {}, ImageOfSegments(x, y, grid, stop)};
+    std::optional<PointsDrawn<std::size_t>> drawn = PointsOfTangle(x, y, grid, most, looks);
+    if (looks.Seen())
+        return counted({});
+    if (drawn)
+        return counted(std::move(*drawn));
+    PointsDrawn<std::size_t> image;
+    image.image = ImageOfSegments(GridPixels(x, y, grid), grid.ImageFrame(), stop);
+    image.stopped = image.image->stopped;
+    image.pointsGoneThrough = image.image->pointsFollowed;
+    return counted(std::move(image));
 }
 
 PointsDrawn<std::size_t> PointsAtResolution(const Curve& curve, const CurveResolution& resolution,
-                                            const std::atomic<bool>& stop)
+                                            const CutStop& stop)
 {
     return PointsAtResolution(curve.x, curve.y, resolution, stop);
 }
 
 PointsDrawn<int> DrawnPointsAtResolution(std::span<const double> x, std::span<const double> y,
-                                         const CurveResolution& resolution, const std::atomic<bool>& stop)
+                                         const CurveResolution& resolution, const CutStop& stop)
 {
     PointsDrawn<std::size_t> drawn = PointsAtResolution(x, y, resolution, stop);
-    if (drawn.image)
-        return {{}, {}, std::move(drawn.image)};
+    if (drawn.image || drawn.stopped)
+        return {{}, {}, std::move(drawn.image), drawn.stopped, drawn.pointsGoneThrough};
     if (drawn.points.size() == x.size() && drawn.breaks.empty())
-        return {};
+        return {{}, {}, nullptr, false, drawn.pointsGoneThrough};
     return {std::vector<int>(drawn.points.begin(), drawn.points.end()),
-            std::vector<int>(drawn.breaks.begin(), drawn.breaks.end()), nullptr};
+            std::vector<int>(drawn.breaks.begin(), drawn.breaks.end()), nullptr, false, drawn.pointsGoneThrough};
 }
 
 PointsDrawn<int> DrawnPointsAtResolution(const Curve& curve, const CurveResolution& resolution,
-                                         const std::atomic<bool>& stop)
+                                         const CutStop& stop)
 {
     return DrawnPointsAtResolution(curve.x, curve.y, resolution, stop);
 }

@@ -32,9 +32,8 @@
 
 #include "plot/curve.h"
 #include "plot/curve_image.h"
-#include "plot/stop_looks.h"
+#include "plot/cut_stop.h"
 
-#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -61,21 +60,21 @@ struct CurveResolution {
 // shows unless `whole`.
 CurveResolution GraphCurveResolution(const VGLGraphWidget& graph, bool whole);
 
-// The bands of rows an image of a curve's segments is painted in at once,
-// each on a thread of its own.
-inline constexpr int kImageBands = 4;
-
 // The points kept a pixel column at most, on average over the columns.
 inline constexpr std::size_t kMostKeptAColumn = 128;
 
 // The points of a curve a graph draws, by index, ascending: the line goes
 // from each to the next but after those of `breaks` (and at a point the
-// axes cannot show); or, with no point, the image of its segments.
+// axes cannot show); or, with no point, the image of its segments. A cut
+// stopped part way is unfinished, never to be drawn.
 template <typename Index>
 struct PointsDrawn {
     std::vector<Index> points;
     std::vector<Index> breaks;
     std::shared_ptr<const CurveImage> image;
+    bool stopped = false;
+    // The points the cut's loops went through, over all of them.
+    std::size_t pointsGoneThrough = 0;
 
     bool operator==(const PointsDrawn& other) const
     {
@@ -86,21 +85,21 @@ struct PointsDrawn {
 
 // The points of the curve (x[i], y[i]) the graph draws: every one, joined,
 // when no column holds more than those kept; the image of its segments
-// when more than kMostKeptAColumn a column would be. Once `stop` is set,
-// the image is left unfinished within a few thousand points a band (marked
-// stopped), for a cut no one waits for any more.
+// when more than kMostKeptAColumn a column would be. Once `stop` is seen,
+// each loop of the cut ends within a few thousand points, the cut marked
+// stopped, for a cut no one waits for any more.
 PointsDrawn<std::size_t> PointsAtResolution(std::span<const double> x, std::span<const double> y,
                                             const CurveResolution& resolution,
-                                            const std::atomic<bool>& stop = NeverStopped());
+                                            const CutStop& stop = CutStop());
 PointsDrawn<std::size_t> PointsAtResolution(const Curve& curve, const CurveResolution& resolution,
-                                            const std::atomic<bool>& stop = NeverStopped());
+                                            const CutStop& stop = CutStop());
 // The same as VPlotData::SetDrawnPoints takes them: none when every point
 // is drawn, joined, or when the image is.
 PointsDrawn<int> DrawnPointsAtResolution(std::span<const double> x, std::span<const double> y,
                                          const CurveResolution& resolution,
-                                         const std::atomic<bool>& stop = NeverStopped());
+                                         const CutStop& stop = CutStop());
 PointsDrawn<int> DrawnPointsAtResolution(const Curve& curve, const CurveResolution& resolution,
-                                         const std::atomic<bool>& stop = NeverStopped());
+                                         const CutStop& stop = CutStop());
 
 // The points of the curve the graph draws, in their order, a missing value
 // between two that are not joined: the curve itself when it draws every

@@ -110,7 +110,7 @@ didevod_thread_check_counts() {
 # on a thread of their own; the progress window image's cells built off
 # the window's thread; the curves of a line-out made on its own thread; the
 # toolkit's painting threads started up front and a scatter's image painted
-# a band of rows a thread; the end of a program whose started thread's work fails. The check of a variable whose
+# by a few threads taking pieces of its points in turn; the end of a program whose started thread's work fails. The check of a variable whose
 # reading crashes is left out: its HDF5 filter, built with the sanitizer,
 # cannot load into the CDL writer that makes its file. So is the close of a
 # window on an X screen: there its program's Qt starts a bus connection on a

@@ -279,13 +279,15 @@ class CurveMaking : public QObject {
 public:
     explicit CurveMaking(VGLGraphWidget* graph) : QObject(graph) {}
 
-    // The curve being made now is finished, those waiting dropped.
+    // The curve being made now is finished, its cut stopped within a few
+    // thousand points; those waiting are dropped.
     ~CurveMaking() override
     {
         {
             const std::lock_guard lock(mutex_);
             waiting_.clear();
         }
+        stop_ = true;
         CuttingThread::Instance().Settle(this, true);
     }
 
@@ -340,7 +342,7 @@ private:
             std::optional<Curve> curve = asked->make(problem.get());
             auto result = std::make_shared<std::optional<CurveWithFirstPoints>>();
             if (curve) {
-                PointsDrawn<int> first = FirstDrawnPoints(*curve);
+                PointsDrawn<int> first = FirstDrawnPoints(*curve, stop_);
                 CurveColumns columns = CurveColumnsOf(*curve);
                 result->emplace(CurveWithFirstPoints{std::make_shared<const Curve>(std::move(*curve)),
                                                      std::move(columns), std::move(first)});
@@ -362,15 +364,16 @@ private:
 
     std::mutex mutex_;
     std::deque<Asked> waiting_;
+    std::atomic<bool> stop_ = false;  // the graph goes: the cut under way is not waited for
 };
 
 }  // namespace
 
-PointsDrawn<int> FirstDrawnPoints(const Curve& curve)
+PointsDrawn<int> FirstDrawnPoints(const Curve& curve, const CutStop& stop)
 {
     CurveResolution wholeOnAWideScreen;
     wholeOnAWideScreen.columns = kWidestScreenColumns;
-    return DrawnPointsAtResolution(curve, wholeOnAWideScreen);
+    return DrawnPointsAtResolution(curve, wholeOnAWideScreen, stop);
 }
 
 void KeepCurveAtSeenResolution(VGLGraphWidget* graph, VPlotData* plot, std::shared_ptr<const Curve> curve,

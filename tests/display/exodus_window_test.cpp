@@ -11,6 +11,7 @@
 #include "plot/graph_widget.h"
 #include "plot/lineout_window.h"
 #include "plot/plot_data.h"
+#include "plot/stop_looks.h"
 #include "tests/app/captured_warnings.h"
 #include "tests/display/hydro_data_fixtures.h"
 #include "tests/display/stop_after_items.h"
@@ -189,9 +190,10 @@ MeshDescription ReversedLongLine(int zones)
 // The line plot of a variable on a large line is prepared off the window's
 // thread: the zones' sort by centre and their x values (when the grid's
 // positions are read for the time) and the variable's values in that order
-// go a piece at a time and tell the read's stop of the zones done. A stop
-// anywhere in them ends the draw within a piece's zones, and the window
-// keeps the plot it showed.
+// go a piece at a time and tell the read's stop of the zones done, and the
+// curve's cut at the graph's resolution of the points it goes through. A
+// stop anywhere in them ends the draw within a piece's zones (a few
+// thousand points of the cut), and the window keeps the plot it showed.
 TEST_F(ExodusWindow, AStopWhileALinePlotIsPreparedEndsItWithinAPiece)
 {
     constexpr int kZones = 30000;
@@ -212,17 +214,31 @@ TEST_F(ExodusWindow, AStopWhileALinePlotIsPreparedEndsItWithinAPiece)
     ASSERT_TRUE(mesh);
     StopAfterItems sorted(std::numeric_limits<std::int64_t>::max());
     ASSERT_TRUE(SortZonesByCentre(*mesh, positions, sorted.Stop()));
-    ASSERT_EQ(drawn - sorted.Done(), 2LL * kZones) << "the x values and the values in the zones' order count them";
-    // In the sort, the x values, and the values in order.
-    for (const std::int64_t requestAt : {drawn / 2, drawn - 3 * kZones / 2, drawn - kZones / 2}) {
-        SCOPED_TRACE(requestAt);
+    // The x values and the values in the zones' order count their zones;
+    // the cut at the graph's resolution, its points by the few thousand.
+    const std::int64_t prepared = sorted.Done() + 2LL * kZones;
+    const std::int64_t cut = drawn - prepared;
+    ASSERT_GE(cut, static_cast<std::int64_t>(kZones)) << "the cut tells the stop of the points it goes through";
+    // In the sort, the x values, the values in order, and the cut.
+    const auto zonesBetweenLooks = static_cast<std::int64_t>(kMeshItemsBetweenLooks);
+    const struct {
+        std::int64_t requestAt;
+        std::int64_t itemsBetweenLooks;
+    } stops[] = {
+        {prepared / 2, zonesBetweenLooks},
+        {prepared - 3 * kZones / 2, zonesBetweenLooks},
+        {prepared - kZones / 2, zonesBetweenLooks},
+        {prepared + cut / 2, StopLooks::kValuesBetweenLooks},
+    };
+    for (const auto& s : stops) {
+        SCOPED_TRACE(s.requestAt);
         preparer.StopAt(std::numeric_limits<std::int64_t>::max());
         Select("TEMP(electron temperature)", 1);
         ASSERT_EQ(PlotWindow("TEMP")->windowTitle(), drawnTitle);
-        StopAfterItems& stop = preparer.StopAt(requestAt);
+        StopAfterItems& stop = preparer.StopAt(s.requestAt);
         Select("TEMP(electron temperature)", 2);
         ASSERT_TRUE(stop.RequestMade());
-        EXPECT_LE(stop.ItemsAfterRequest(), static_cast<std::int64_t>(kMeshItemsBetweenLooks));
+        EXPECT_LE(stop.ItemsAfterRequest(), s.itemsBetweenLooks);
         EXPECT_EQ(PlotWindow("TEMP")->windowTitle(), drawnTitle) << "the window keeps what it showed";
     }
 }

@@ -20,6 +20,7 @@
 #include "plot/graph_widget.h"
 #include "plot/plot_data.h"
 #include "plot/set_data_dialog.h"
+#include "plot/stop_looks.h"
 #include "tests/plot/plot_test_support.h"
 #include "viewer/cutting_thread.h"
 #include "viewer/result_graphs.h"
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -570,6 +572,35 @@ INSTANTIATE_TEST_SUITE_P(
                       table.InsertRow();
                   }}),
     [](const ::testing::TestParamInfo<TableEdit>& info) { return std::string(info.param.what); });
+
+// A curve's first cut, made with it on the cutting thread, is stopped as
+// its graph goes (a view closed, the viewer quitting): it goes through a
+// few thousand points more at most rather than the million, and is marked
+// stopped, never to be drawn.
+TEST(ViewerFirstCut, AStoppedFirstCutGoesThroughAFewThousandPointsAtMost)
+{
+    Curve curve{QStringLiteral("rising"), {}, {}};
+    for (int i = 0; i < 1'000'000; ++i) {
+        curve.x.push_back(i);
+        curve.y.push_back(std::sin(i * 1e-3));
+    }
+    const struct {
+        bool stop;
+        std::size_t leastGoneThrough;
+        std::size_t mostGoneThrough;
+    } cases[] = {
+        {false, 2 * curve.x.size(), 2 * curve.x.size()},
+        {true, 0, std::size_t(StopLooks::kValuesBetweenLooks) + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stop ? "stopped" : "not stopped");
+        const std::atomic<bool> stop = c.stop;
+        const ::PointsDrawn<int> first = FirstDrawnPoints(curve, stop);
+        EXPECT_EQ(first.stopped, c.stop);
+        EXPECT_GE(first.pointsGoneThrough, c.leastGoneThrough);
+        EXPECT_LE(first.pointsGoneThrough, c.mostGoneThrough);
+    }
+}
 
 }  // namespace
 }  // namespace didevod::test

@@ -6,6 +6,7 @@
 // another; a scatter that joins most pairs of pixels is drawn from an image
 // of its segments, which covers the same pixels.
 
+#include "plot/curve_image.h"
 #include "plot/curve_resolution.h"
 #include "plot/missing_value.h"
 #include "plot/stop_looks.h"
@@ -15,8 +16,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -182,6 +186,18 @@ Curve WithGaps(Curve curve)
     return curve;
 }
 
+// Points alone between breaks where the image's painters take their
+// pieces: the last point of a piece (`offset` 1) or the first (0).
+Curve AloneAtPieceEnds(Curve curve, std::size_t offset)
+{
+    for (std::size_t end = kImagePiecePoints; end + 2 < curve.x.size(); end += kImagePiecePoints) {
+        const std::size_t alone = end - offset;
+        curve.y[alone - 1] = kMissingValue;
+        curve.y[alone + 1] = kMissingValue;
+    }
+    return curve;
+}
+
 Curve Shifted(Curve curve, double by)
 {
     for (double& x : curve.x)
@@ -229,6 +245,8 @@ TEST(CurvePixels, ACurveDrawsThePixelsOfItsOwnSegmentsAndNoOtherWhateverTheOrder
         {"random walk with gaps", WithGaps(RandomWalk()), Resolution(-30, 30, -20, 20), Drawing::kCut},
         {"scatter", Scatter(), Resolution(0, 1, 0, 1), Drawing::kImage},
         {"scatter with gaps", WithGaps(Scatter()), Resolution(0, 1, 0, 1), Drawing::kImage},
+        {"scatter, points alone last in a piece", AloneAtPieceEnds(Scatter(), 1), Resolution(0, 1, 0, 1), Drawing::kImage},
+        {"scatter, points alone first in a piece", AloneAtPieceEnds(Scatter(), 0), Resolution(0, 1, 0, 1), Drawing::kImage},
         {"scatter zoomed in, most segments from outside", Scatter(), Resolution(0.4, 0.45, 0.3, 0.32), Drawing::kImage},
         {"scatter on a logarithmic x axis", Shifted(Scatter(), 1e-3), Resolution(1e-3, 1.001, 0, 1, true), Drawing::kImage},
     };
@@ -256,30 +274,122 @@ TEST(CurvePixels, ACurveDrawsThePixelsOfItsOwnSegmentsAndNoOtherWhateverTheOrder
     }
 }
 
-// A scatter's image left unfinished once its cut is stopped (a new cut
-// asked for, the window closed): each band of rows follows a few thousand
-// points more at most, rather than every point. The upper half of the box
-// holds no point, so that its bands never fill and would follow every one.
-TEST(CurvePixels, AStoppedScatterImageFollowsAFewThousandPointsABandAtMost)
+// A curve's points at the pixels of a box of kColumns by kRows over 0 ... 1
+// across and 0 ... 2 up, as Resolution(0, 1, 0, 2) puts them.
+class BoxPixels final : public CurvePointPixels {
+public:
+    explicit BoxPixels(const Curve& curve) : curve_(curve) {}
+    std::size_t Count() const override { return curve_.x.size(); }
+    std::optional<std::pair<double, double>> Of(std::size_t point) const override
+    {
+        const double x = curve_.x[point];
+        const double y = curve_.y[point];
+        if (!std::isfinite(x) || !std::isfinite(y) || IsMissingValue(x) || IsMissingValue(y))
+            return std::nullopt;
+        return std::pair{std::floor(x * kColumns), std::floor(y / 2 * kRows)};
+    }
+
+private:
+    const Curve& curve_;
+};
+
+// The image's painters take the points a piece at a time: a segment from
+// the last point of one piece to the first of the next, and a point alone
+// last or first in a piece, are drawn as the curve draws them. The curve
+// stays on one pixel but about the pieces' ends, where each of those draws
+// pixels no other segment draws.
+TEST(CurvePixels, AnImagePaintedInPiecesDrawsTheSegmentsAndPointsAloneWhereThePiecesMeet)
+{
+    Curve curve{QStringLiteral("pieces"), std::vector<double>(3 * kImagePiecePoints + 10, 0.005),
+                std::vector<double>(3 * kImagePiecePoints + 10, 0.05)};
+    const std::size_t ends[] = {kImagePiecePoints, 2 * kImagePiecePoints, 3 * kImagePiecePoints};
+    // Joined across the first end, from x 0.2 to x 0.8 on y 0.5.
+    curve.x[ends[0] - 1] = 0.2;
+    curve.x[ends[0]] = 0.8;
+    curve.y[ends[0] - 1] = curve.y[ends[0]] = 0.5;
+    // Alone last before the second end, and first after the third.
+    curve.y[ends[1] - 2] = curve.y[ends[1]] = kMissingValue;
+    curve.x[ends[1] - 1] = 0.5;
+    curve.y[ends[1] - 1] = 1.5;
+    curve.y[ends[2] - 1] = curve.y[ends[2] + 1] = kMissingValue;
+    curve.x[ends[2]] = 0.7;
+    curve.y[ends[2]] = 1.8;
+    const std::shared_ptr<const CurveImage> image =
+        ImageOfSegments(BoxPixels(curve), CurveImageFrame{0, 1, 0, 2, kColumns, kRows}, CutStop());
+    PointsDrawn<std::size_t> drawn;
+    drawn.image = image;
+    const PixelLines lines(curve, Resolution(0, 1, 0, 2));
+    EXPECT_EQ(lines.Of(drawn), lines.OfEverySegment());
+}
+
+// A scatter's image made by a few painters follows each point once, and
+// once its making is stopped (a new cut asked for, the window closed) each
+// painter follows a few thousand points more at most. The upper half of the
+// box holds no point, so that no painter's image fills, which would end it.
+TEST(CurvePixels, AScatterImageFollowsEachPointOnceAndAFewThousandAPainterOnceStopped)
 {
     const Curve scatter = Scatter();
-    const CurveResolution halfEmpty = Resolution(0, 1, 0, 2);
+    const BoxPixels pixels(scatter);
+    const CurveImageFrame halfEmpty{0, 1, 0, 2, kColumns, kRows};
     const struct {
         bool stop;
         std::size_t leastFollowed;
         std::size_t mostFollowed;
     } cases[] = {
-        {false, 2 * scatter.x.size(), kImageBands * scatter.x.size()},
-        {true, 0, kImageBands * std::size_t(StopLooks::kValuesBetweenLooks)},
+        {false, scatter.x.size(), scatter.x.size()},
+        {true, 0, kImagePainters * std::size_t(StopLooks::kValuesBetweenLooks + 1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stop ? "stopped" : "not stopped");
         const std::atomic<bool> stop = c.stop;
-        const PointsDrawn<std::size_t> drawn = PointsAtResolution(scatter, halfEmpty, stop);
-        ASSERT_TRUE(drawn.image) << "a scatter drawn from its image";
-        EXPECT_EQ(drawn.image->stopped, c.stop);
-        EXPECT_GE(drawn.image->pointsFollowed, c.leastFollowed);
-        EXPECT_LE(drawn.image->pointsFollowed, c.mostFollowed);
+        const std::shared_ptr<const CurveImage> image = ImageOfSegments(pixels, halfEmpty, stop);
+        EXPECT_EQ(image->stopped, c.stop);
+        EXPECT_GE(image->pointsFollowed, c.leastFollowed);
+        EXPECT_LE(image->pointsFollowed, c.mostFollowed);
+    }
+}
+
+// A cut stopped by the work it is part of (a display window's read that a
+// quit stops), asked on the cutting thread, goes through a few thousand
+// points after the stop at most, in whichever of its loops the stop comes:
+// the extent of x, the runs of points in one column, the extent of y, the
+// segments of a tangle. The stop comes once the cut has gone through
+// `stopAt` curves' worth of points, at first stopAt * kPoints.
+TEST(CurvePixels, AStoppedCutGoesThroughAFewThousandPointsAfterItsStopInEachLoop)
+{
+    Curve rising{QStringLiteral("rising"), {}, {}};
+    for (int i = 0; i < kPoints; ++i) {
+        rising.x.push_back(i);
+        rising.y.push_back(std::sin(i * 0.01));
+    }
+    const struct {
+        std::string loop;
+        Curve curve;
+        CurveResolution resolution;
+        double stopAt;
+    } cases[] = {
+        {"extent of x", rising, Resolution(0, kPoints - 1, -1, 1), 0.5},
+        {"runs of points in one column", rising, Resolution(0, kPoints - 1, -1, 1), 1.5},
+        // x's extent, then a few thousand points of column runs before
+        // more than kMostKeptAColumn a column would be kept.
+        {"extent of y", Bands(), Resolution(0, 63, 0, 6.3e9), 1.6},
+        {"segments of a tangle", Bands(), Resolution(0, 63, 0, 6.3e9), 2.6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loop);
+        const auto stopAt = static_cast<std::int64_t>(c.stopAt * kPoints);
+        const PointsDrawn<std::size_t> whole = PointsAtResolution(c.curve, c.resolution);
+        ASSERT_GT(std::int64_t(whole.pointsGoneThrough), stopAt + 2 * StopLooks::kValuesBetweenLooks)
+            << "the cut runs past the stop";
+        std::int64_t told = 0;
+        const CutStop stop([&](std::int64_t points) {
+            told += points;
+            return told >= stopAt;
+        });
+        const PointsDrawn<std::size_t> drawn = PointsAtResolution(c.curve, c.resolution, stop);
+        EXPECT_TRUE(drawn.stopped);
+        EXPECT_TRUE(drawn.points.empty() && !drawn.image) << "nothing to draw of a stopped cut";
+        EXPECT_LE(std::int64_t(drawn.pointsGoneThrough), stopAt + StopLooks::kValuesBetweenLooks + 1);
     }
 }
 
