@@ -176,15 +176,7 @@ TEST_F(ExportContents, SavePlotDataWritesEveryPlottedNumber)
     VPlotData* second = NewLinePlot(QStringLiteral("Ne"), DoubleArray{1e-30, 2.5, 3.0}, DoubleArray{-7e25, 0.0, 1.5e-12});
     ASSERT_TRUE(AddToLayer(curve));
     ASSERT_TRUE(AddToLayer(second));
-    dialogs.otherDialogs = [](QDialog& dialog) {
-        auto* choose = qobject_cast<DlgSaveData*>(&dialog);
-        if (choose == nullptr) {
-            return int(QDialog::Rejected);
-        }
-        choose->SelectAll();
-        choose->FillSaveList();
-        return choose->result();
-    };
+    dialogs.otherDialogs = SaveEveryPlot;
     dialogs.fileName = Path(QStringLiteral("curves"));
     Menu()->FindItem(4500)->trigger();
     const std::vector<std::vector<double>> rows = NumberRows(ReadAll(Path(QStringLiteral("curves.vpd"))));
