@@ -57,11 +57,14 @@ public:
         if (s >= colours.size() || colours[s].size() < 4 * coloured) {
             return false;
         }
-        TakeColourBytes(colours[s], coloured);
-        PlaceNodes(nodes);
+        // Each pass over the strip's millions of values looks at the stop as
+        // the cells' does: a stop waits for none of them to end.
+        if (!TakeColourBytes(colours[s], coloured, stop) || !PlaceNodes(nodes, stop)) {
+            return false;
+        }
         std::vector<unsigned> triangles;
         for (int cell = 0; cell < cells; ++cell) {
-            if (StopSeen(stop, cell)) {
+            if (StopSeen(stop, std::size_t(cell))) {
                 return false;
             }
             triangles.clear();
@@ -73,7 +76,7 @@ public:
         // As GL draws them, after the strip's cells.
         if (frame_.meshLines) {
             for (int cell = 0; cell < cells; ++cell) {
-                if (StopSeen(stop, cell)) {
+                if (StopSeen(stop, std::size_t(cell))) {
                     return false;
                 }
                 const std::vector<unsigned> corners = CellCorners(region_, strip, cell);
@@ -88,34 +91,44 @@ public:
     std::vector<unsigned char> Take() { return std::move(rgba_); }
 
 private:
-    // Looks at the stop every few thousand cells of a pass over a strip.
-    static bool StopSeen(const ContourWorkStop& stop, int cell)
+    // Looks at the stop every few thousand cells (or nodes, or colours) of
+    // a pass over a strip.
+    static bool StopSeen(const ContourWorkStop& stop, std::size_t entry)
     {
-        return stop && cell % kCellsBetweenLooks == 0 && stop(cell == 0 ? 0 : kCellsBetweenLooks);
+        return stop && entry % kCellsBetweenLooks == 0 && stop(entry == 0 ? 0 : kCellsBetweenLooks);
     }
 
     // The nodes in pixels of the image, from the single-precision places
-    // the triangle path draws them at.
-    void PlaceNodes(const std::vector<double>& nodes)
+    // the triangle path draws them at; false once `stop` ends it.
+    bool PlaceNodes(const std::vector<double>& nodes, const ContourWorkStop& stop)
     {
         const ContourAxesKey& axes = frame_.axes;
         placed_.resize(nodes.size() / 3);
         for (std::size_t n = 0; n < placed_.size(); ++n) {
+            if (StopSeen(stop, n)) {
+                return false;
+            }
             const float x = float(VGraphLayer::DataToNormalized(nodes[3 * n], axes.xMin, axes.xMax, axes.xLog));
             const float y = float(VGraphLayer::DataToNormalized(nodes[3 * n + 1], axes.yMin, axes.yMax, axes.yLog));
             placed_[n] = {(double(x) + 0.5) * frame_.width, (double(y) + 0.5) * frame_.height};
         }
+        return true;
     }
 
-    // The colours as the bytes the triangle path draws, each made once.
-    void TakeColourBytes(const std::vector<float>& colours, std::size_t entries)
+    // The colours as the bytes the triangle path draws, each made once;
+    // false once `stop` ends it.
+    bool TakeColourBytes(const std::vector<float>& colours, std::size_t entries, const ContourWorkStop& stop)
     {
         bytes_.resize(entries);
         for (std::size_t k = 0; k < entries; ++k) {
+            if (StopSeen(stop, k)) {
+                return false;
+            }
             const float* at = colours.data() + 4 * k;
             bytes_[k] = {ContourColourByte(at[0]), ContourColourByte(at[1]), ContourColourByte(at[2]),
                          ContourColourByte(at[3])};
         }
+        return true;
     }
 
     const ContourRgba& ColourAt(std::size_t entry) const { return bytes_[entry]; }

@@ -47,7 +47,8 @@ mesh lines, a Data click in the middle of its graph and a line-out through
 that middle (until its curves have come), then takes the user's other
 actions of its menus, tool bars and mouse modes, and the line-of-sight
 window its buttons (tests/app/window_page_visits.cpp names them); each step
-printed as a page is, each file a step writes as "file: NAME BYTES".
+printed as a page is, each file a step writes as "file: NAME BYTES", and
+the points of the plot-data file Save Plot Data wrote (one a zone on the slab).
 
 With --pages Z --lineout-stop it instead sends the program a termination
 request right after that Line Out, and prints the time to the program's end:
@@ -185,6 +186,15 @@ def page_holds(build, zones, netcdf4, display_windows, mesh):
                      + visits.stdout[-2000:] + visits.stderr[-2000:])
         print(f"{mesh}, {zones} zones ({'netCDF-4' if netcdf4 else 'classic'}):")
         print("\n".join(lines))
+        saved = os.path.join(directory, "saved_data.vpd")
+        if os.path.exists(saved):
+            print(f"saved_data.vpd: {plot_data_points(saved)} points written")
+
+
+def plot_data_points(path):
+    """The points of a plot-data file: its lines that are not comments."""
+    with open(path, encoding="latin-1") as f:
+        return sum(1 for line in f if line.strip() and not line.startswith("#"))
 
 
 def ended_after(pid):

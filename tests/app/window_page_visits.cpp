@@ -489,7 +489,9 @@ void AddActionVisits(std::vector<Visit>& visits, const char* name)
         {"axis_log", [] { ApplyAxisProperties(LogAxis); }},
         {"axis_range", [] { ApplyAxisProperties(HalfRangeAxis); }},
         {"rescale", RescaleAll},
-        {"save_data", [] { ChooseFileItem(4500, "saved_data.csv"); }},
+        // A name that ends in the plot-data file's extension, which the
+        // contour export keeps as typed: the file the step writes either way.
+        {"save_data", [] { ChooseFileItem(4500, "saved_data.vpd"); }},
         {"image", [] { ChooseFileItem(4501, "graph.png"); }},
         {"print", [] { ChooseFileItem(4502, "graph.pdf"); }},
         {"copy", CopyGraph},

@@ -42,6 +42,29 @@ TEST(ContourRasterMaking, AStopEndsTheWorkAtItsNextLookAFewThousandCellsOn)
     EXPECT_GE(looks, int(ContourCellCount(*region) / 4096));
 }
 
+TEST(ContourRasterMaking, EveryPassOverAStripsValuesIsToldToTheStopAFewThousandValuesAtATime)
+{
+    // The strip's colours made bytes and its nodes placed before its cells
+    // are filled: a stop that came then would otherwise wait for millions.
+    const std::unique_ptr<RegionData> region = ColouredRzQuads(300);
+    const std::int64_t cells = ContourCellCount(*region);
+    const auto nodes = std::int64_t(region->GetNodeTables()[0].size() / 3);
+    for (const bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "smooth" : "flat");
+        const ContourRasterFrame frame{{0.0, 300.0, 0.0, 600.0, false, false}, 200, 200, smooth, std::nullopt};
+        std::int64_t told = 0;
+        std::int64_t mostAtOnce = 0;
+        ASSERT_TRUE(RasterizeRegion(*region, frame, [&](std::int64_t values) {
+                        told += values;
+                        mostAtOnce = std::max(mostAtOnce, values);
+                        return false;
+                    }).has_value());
+        const std::int64_t colours = smooth ? nodes : cells;
+        EXPECT_LE(mostAtOnce, 4096);
+        EXPECT_GE(told, colours + nodes + cells - 3 * 4096) << "colours, nodes and cells each told as passed over";
+    }
+}
+
 TEST(ContourRasterMaking, ThePreparedRegionCarriesTheImageOfItsFirstPaintWhenItsCellsOutnumberThePixels)
 {
     const struct Case {

@@ -96,15 +96,7 @@ protected:
 
 TEST_F(FileMenu, SavePlotDataWritesTheChosenPlotsUnderTheVpdExtension)
 {
-    dialogs.otherDialogs = [](QDialog& dialog) {
-        auto* choose = qobject_cast<DlgSaveData*>(&dialog);
-        if (choose == nullptr) {
-            return int(QDialog::Rejected);
-        }
-        choose->SelectAll();
-        choose->FillSaveList();
-        return choose->result();
-    };
+    dialogs.otherDialogs = SaveEveryPlot;
     dialogs.fileName = Path("profiles");
     Menu()->FindItem(4500)->trigger();
     const QString written = ReadAll(Path("profiles.vpd"));

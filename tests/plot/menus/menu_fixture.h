@@ -13,6 +13,7 @@
 #include "plot/graph_widget.h"
 #include "plot/plot_data.h"
 #include "plot/region_data.h"
+#include "plot/save_dialogs.h"
 #include "tests/plot/plot_test_support.h"
 
 #include <QDialog>
@@ -85,6 +86,19 @@ private:
         return otherDialogs(dialog);
     }
 };
+
+// Answers Save Plot Data's dialog with every plot chosen, as a user who
+// picks them all; other dialogs are rejected.
+inline int SaveEveryPlot(QDialog& dialog)
+{
+    auto* choose = qobject_cast<DlgSaveData*>(&dialog);
+    if (choose == nullptr) {
+        return int(QDialog::Rejected);
+    }
+    choose->SelectAll();
+    choose->FillSaveList();
+    return choose->result();
+}
 
 class MenuFixture : public ::testing::Test {
 public:
