@@ -7,6 +7,7 @@
 #include "plot/graph_widget.h"
 #include "plot/line_plot_vertices.h"
 #include "plot/missing_value.h"
+#include "plot/pick_window.h"
 #include "plot/plot_data.h"
 #include "plot/selected_item.h"
 
@@ -22,8 +23,6 @@
 namespace {
 
 constexpr GLuint kLinePlotName = 3;
-// Side of the picking region around the pick point, in pixels.
-constexpr double kPickRegion = 4.0;
 // A value a logarithmic axis cannot show goes outside the square.
 constexpr double kOutsideSquare = -1.0;
 // Colours and pen styles handed out by rounds: 15 colours, then the next
@@ -320,7 +319,7 @@ void VCascade::Draw(DrawMode mode, bool markSelected)
         if (mode == kDrawSelect) {
             const double ratio = widget_->devicePixelRatioF();
             const QPoint pick = widget_->GetPickPoint();
-            gluPickMatrix(pick.x() * ratio, viewport[3] - pick.y() * ratio, kPickRegion, kPickRegion, viewport);
+            gluPickMatrix(pick.x() * ratio, viewport[3] - pick.y() * ratio, kPickRegionPixels, kPickRegionPixels, viewport);
             glPushName(kLinePlotName);
             glPushName(GLuint(i));
         }

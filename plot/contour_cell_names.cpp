@@ -120,16 +120,26 @@ void DrawNamedRegionCells(const RegionData& region,
     }
 }
 
-void DrawNamedPickedCell(const RegionData& region, const VGraphLayer& layer, const PickWindow& window,
-                         const ContourCellIndex* index)
+std::optional<std::pair<int, int>> PickedCellOf(const RegionData& region, const VGraphLayer& layer,
+                                                const PickWindow& window, const ContourCellIndex* index)
 {
     const std::optional<LineoutCells> cells = CellsMeetingWindow(region, ContourAxesKey::Of(layer), window, index);
     if (!cells || cells->empty()) {
+        return std::nullopt;
+    }
+    return cells->back();
+}
+
+void DrawNamedPickedCell(const RegionData& region, const VGraphLayer& layer, const PickWindow& window,
+                         const ContourCellIndex* index)
+{
+    const std::optional<std::pair<int, int>> picked = PickedCellOf(region, layer, window, index);
+    if (!picked) {
         return;
     }
     const bool grid = region.GetModelKind() == RegionData::Grid;
     const bool mesh = region.GetModelKind() == RegionData::Mesh || region.GetModelKind() == RegionData::Polar;
-    const auto [outer, inner] = cells->back();
+    const auto [outer, inner] = *picked;
     glPushName(GLuint(outer));
     if (!mesh) {
         glPushName(GLuint(inner));

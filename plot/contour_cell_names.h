@@ -12,6 +12,8 @@
 // the cells near the window.
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class ContourCellIndex;
 class RegionData;
@@ -34,3 +36,8 @@ void DrawNamedRegionCells(const RegionData& region,
 // that would overflow its buffer.
 void DrawNamedPickedCell(const RegionData& region, const VGraphLayer& layer, const PickWindow& window,
                          const ContourCellIndex* index);
+
+// That cell's names under the region's (outer, and inner unless the region
+// is a mesh), without drawing; none where no cell meets the window.
+std::optional<std::pair<int, int>> PickedCellOf(const RegionData& region, const VGraphLayer& layer,
+                                                const PickWindow& window, const ContourCellIndex* index);

@@ -40,6 +40,7 @@ struct ContourRaster;
 struct ContourRasterFrame;
 struct ContourRasterSlot;
 struct ContourRasterSlots;
+struct PickWindow;
 struct PreparedContour;
 struct DiskCellRaster;
 struct ContourStripGeometry;
@@ -89,6 +90,12 @@ public:
     // Draws with selection names (region, row/strip, column/cell) every
     // region, or only the one at that position when all is false.
     virtual void DrawSelect(VGLGraphWidget* widget, bool all, int region);
+    // The names under the plot's that DrawSelect of every region would leave
+    // the winning hit of a pick through the window (the widget's layer's
+    // normalised coordinates) with, found without drawing: the last region
+    // with a cell there and that cell; empty where no cell is there; none
+    // where only drawing tells.
+    virtual std::optional<QList<int>> CellPickedIn(VGLGraphWidget* widget, const PickWindow& window);
     virtual void AssignColors(bool nodes, bool cells);
     virtual void GetValueAvailability(bool& nodes, bool& cells) const;
     // The plotted value ranges go back to the data ranges and colours follow.

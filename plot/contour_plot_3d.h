@@ -22,6 +22,8 @@ public:
 
     void Draw(VGLGraphWidget* widget, DrawMode mode, bool markSelected, bool highlight) override;
     void DrawSelect(VGLGraphWidget* widget, bool all, int region) override;
+    // A surface's cells are lifted off the plane: only drawing tells.
+    std::optional<QList<int>> CellPickedIn(VGLGraphWidget*, const PickWindow&) override { return std::nullopt; }
     void AssignColors(bool nodes, bool cells) override;
 
     // Points (x, y, z) to the layer's cube, with heights[k] (one per point)

@@ -216,6 +216,29 @@ void VContourPlot::DrawSelectedCell(const std::vector<float>& corners)
     glLineWidth(previousWidth);
 }
 
+std::optional<QList<int>> VContourPlot::CellPickedIn(VGLGraphWidget* widget, const PickWindow& window)
+{
+    QList<int> names;
+    const VGraphLayer* layer = PlacingLayer(widget);
+    if (layer == nullptr) {
+        return names;
+    }
+    const QList<RegionData*> regions = DrawnRegions();
+    for (int i = 0; i < regions.size(); ++i) {
+        const RegionData& data = *regions[i];
+        if (!IsRegionDrawable(data)) {
+            continue;
+        }
+        const ContourCellIndex* index =
+            data.GetModelKind() == RegionData::Grid ? nullptr : &drawCache_->CellIndex(data);
+        if (const std::optional<std::pair<int, int>> cell = PickedCellOf(data, *layer, window, index)) {
+            const bool mesh = data.GetModelKind() == RegionData::Mesh || data.GetModelKind() == RegionData::Polar;
+            names = mesh ? QList<int>{i, cell->first} : QList<int>{i, cell->first, cell->second};
+        }
+    }
+    return names;
+}
+
 void VContourPlot::DrawSelect(VGLGraphWidget* widget, bool all, int region)
 {
     if (!IsVisible() || PlacingLayer(widget) == nullptr) {

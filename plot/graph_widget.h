@@ -27,6 +27,7 @@
 // [-0.5, 0.5]^2, placed by the graph offset and size and the layer origin.
 
 #include "plot/draw_mode.h"
+#include "plot/pick_window.h"
 #include "plot/vector3d.h"
 
 #include <QColor>
@@ -35,6 +36,7 @@
 #include <QMap>
 #include <QOpenGLWidget>
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 
 #include <memory>
@@ -194,6 +196,10 @@ public:
     // or when the selection buffer overflowed) and may make the layer under
     // the point active.
     virtual void PickAtCursor();
+    // The part of the layer's normalised square that a select pass round a
+    // point of the frame buffer (rows counted from its bottom) sees, `half`
+    // pixels each way, widened as OpenGL's single precision needs.
+    PickWindow FramebufferWindow(const VGraphLayer& layer, QPointF centre, double half) const;
     // Shows the picked value on the layer tool bar and announces it; false
     // when the pick is no point or cell.
     virtual bool ShowSelectedValue();
@@ -305,6 +311,14 @@ public:
     };
     // How many plots the last repaint of the scene drew.
     int PlotsDrawnByLastRepaint() const { return plotsDrawnByLastRepaint_; }
+    // While held, a paint shows white alone and makes no scene, so that a
+    // window of several graphs can have each make its first scene (a costly
+    // first use of its GL context) in an event-loop turn of its own; let go,
+    // the graph repaints.
+    void HoldScene(bool held);
+    bool IsSceneHeld() const { return sceneHeld_; }
+    // The scenes made so far (SceneMade tells of each).
+    int ScenesMade() const { return scenesMade_; }
 
     // ---- State
     virtual void SetDirectory(const QString& directory) { directory_ = directory; }
@@ -412,6 +426,7 @@ signals:
     void DatasetAdded(DataSetBase* set);
     void DataValueSelected(double x, double y, double z);
     void ItemSelected(SelectedItem* item);
+    void SceneMade();
     void LineSelected(int plotId);
     // The user marked an x range (low, high) on the active layer in the
     // x-range mode.
@@ -501,6 +516,11 @@ private:
     void StartLineDrag();
     bool OwnsTextBox(const VGraphTextBox* box) const;
     void PickUnderCrossHairs();
+    // A pick that a contour cell wins, taken from where the active layer's
+    // cells lie (plot/cells_meeting_window.h) without a select pass: a
+    // contour cell outranks every other hit. False, nothing picked, where
+    // no cell lies at the pick point or it cannot be told without drawing.
+    bool PickContourCell();
 
     static int TakeNextWidgetId();
     static void RegisterGraphWidget(VGLGraphWidget* widget);
@@ -591,6 +611,8 @@ private:
     // overlay's, a window exposed, the one Qt sends after a resize's own)
     // reuses the scene image.
     bool sceneStale_ = true;
+    bool sceneHeld_ = false;
+    int scenesMade_ = 0;
     // The plots of a graph that keeps them apart, drawn over white, with
     // the ids of those drawn, in order, and what placed them. Since the last
     // repaint, plots may have been appended, and something else may have

@@ -5,6 +5,7 @@
 #include "plot/gl_text_service.h"
 #include "plot/graph_layer_3d.h"
 #include "plot/graph_tool_bars.h"
+#include "plot/pick_window.h"
 #include "plot/plot_data_base.h"
 #include "plot/plot_template.h"
 #include "plot/selected_item.h"
@@ -24,8 +25,6 @@ constexpr int kLast2DLayerType = 5;
 // A layer type for which the 2-D graph makes no first layer.
 constexpr int kNoFirstLayer = 10;
 constexpr GLuint kContourPlotName = 4;
-// Side of the picking region around the pick point, in pixels.
-constexpr double kPickRegion = 4.0;
 // Depth range of the view volume.
 constexpr double kViewDepth = 100.0;
 
@@ -171,8 +170,8 @@ void VGLGraphWidget3D::DrawScene(DrawMode mode)
         glLoadIdentity();
         if (mode == kDrawSelect) {
             const double ratio = devicePixelRatioF();
-            gluPickMatrix(GetPickPoint().x() * ratio, pixels.height() - GetPickPoint().y() * ratio, kPickRegion,
-                          kPickRegion, viewport);
+            gluPickMatrix(GetPickPoint().x() * ratio, pixels.height() - GetPickPoint().y() * ratio, kPickRegionPixels,
+                          kPickRegionPixels, viewport);
         }
         glOrtho(-1.0, 1.0, -1.0, 1.0, -kViewDepth, kViewDepth);
         glMatrixMode(GL_MODELVIEW);

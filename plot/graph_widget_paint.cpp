@@ -8,6 +8,7 @@
 #include "plot/graph_layer.h"
 #include "plot/graph_text_box.h"
 #include "plot/line_plot_vertices.h"
+#include "plot/pick_window.h"
 #include "plot/plot_data.h"
 #include "plot/selected_item.h"
 #include "plot/shade_region_overlay.h"
@@ -28,8 +29,6 @@ namespace {
 constexpr GLuint kAxisName = 2;
 constexpr GLuint kLinePlotName = 3;
 constexpr GLuint kContourPlotName = 4;
-// Side of the picking region around the pick point, in pixels.
-constexpr double kPickRegion = 4.0;
 // The cross-hairs lie in front of the plots.
 constexpr double kOverlayDepth = -0.1;
 // The x-range selection: its edge lines, and the band between them over
@@ -117,14 +116,34 @@ void VGLGraphWidget::paintGL()
         return;
     }
     ResetFixedFunctionState();
+    if (sceneHeld_) {
+        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
     const bool sceneKept = !sceneStale_ && sceneImage_ != nullptr && sceneImage_->size() == pixels;
     if (!sceneKept) {
         RenderSceneImage(pixels);
+        ++scenesMade_;
     }
     sceneStale_ = false;
     const QRect all(QPoint(0, 0), pixels);
     QOpenGLFramebufferObject::blitFramebuffer(nullptr, all, sceneImage_.get(), all);
     PaintOverlay();
+    if (!sceneKept) {
+        emit SceneMade();
+    }
+}
+
+void VGLGraphWidget::HoldScene(bool held)
+{
+    if (held == sceneHeld_) {
+        return;
+    }
+    sceneHeld_ = held;
+    if (!held) {
+        QOpenGLWidget::update();
+    }
 }
 
 void VGLGraphWidget::RenderSceneImage(const QSize& pixels)
@@ -269,8 +288,8 @@ void VGLGraphWidget::DrawScene(DrawMode mode)
         glLoadIdentity();
         if (picking) {
             const double ratio = devicePixelRatioF();
-            gluPickMatrix(pickPoint_.x() * ratio, pixels.height() - pickPoint_.y() * ratio, kPickRegion,
-                          kPickRegion, viewport);
+            gluPickMatrix(pickPoint_.x() * ratio, pixels.height() - pickPoint_.y() * ratio, kPickRegionPixels,
+                          kPickRegionPixels, viewport);
         }
         SetLayerProjection(layer);
         glMatrixMode(GL_MODELVIEW);

@@ -6,6 +6,7 @@
 #include "plot/graph_layer.h"
 #include "plot/graph_tool_bars.h"
 #include "plot/missing_value.h"
+#include "plot/pick_window.h"
 #include "plot/plot_data_base.h"
 #include "plot/plot_message.h"
 #include "plot/selected_item.h"
@@ -13,8 +14,11 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -23,6 +27,9 @@ namespace {
 constexpr int kSelectBufferSize = 2056;
 
 constexpr int kLast2DLayerType = 5;
+
+// What a select pass names a contour plot's hit with first.
+constexpr int kContourPlotName = 4;
 
 bool IsContourLayerType(int type)
 {
@@ -45,7 +52,7 @@ bool InSquare(double nx, double ny)
 void VGLGraphWidget::PickAtCursor()
 {
     selectedItem_->Clear();
-    if (context() == nullptr) {
+    if (context() == nullptr || PickContourCell()) {
         return;
     }
     makeCurrent();
@@ -81,6 +88,61 @@ void VGLGraphWidget::PickAtCursor()
     }
     const QList<int>& n = pick.names;
     selectedItem_->Set(n[0], n.value(1, -1), n.value(2, -1), n.value(3, -1), n.value(4, -1));
+}
+
+bool VGLGraphWidget::PickContourCell()
+{
+    VGraphLayer* layer = activeLayer_;
+    if (layer == nullptr || !layer->IsShown() || layer->IsCascade() || layer->GetLayerType() > kLast2DLayerType ||
+        !drawPlots_ || layer->GetAxis(0) == nullptr || layer->GetAxis(1) == nullptr) {
+        return false;
+    }
+    // As the select pass's pick matrix frames it.
+    const double ratio = devicePixelRatioF();
+    const QPointF centre(pickPoint_.x() * ratio, FramebufferSize().height() - pickPoint_.y() * ratio);
+    const PickWindow window = FramebufferWindow(*layer, centre, kPickRegionPixels / 2.0);
+    // The last plot's, as among the records of a 2-D pass.
+    QList<int> names;
+    for (int id : layer->GetPlotIds()) {
+        auto* contour = qobject_cast<VContourPlot*>(FindPlot(id));
+        if (contour == nullptr || !contour->IsVisible()) {
+            continue;
+        }
+        const std::optional<QList<int>> cell = contour->CellPickedIn(this, window);
+        if (!cell) {
+            return false;
+        }
+        if (!cell->isEmpty()) {
+            names = *cell;
+        }
+    }
+    if (names.isEmpty()) {
+        return false;
+    }
+    selectedItem_->Set(kContourPlotName, names[0], names[1], names.value(2, -1), -1);
+    return true;
+}
+
+PickWindow VGLGraphWidget::FramebufferWindow(const VGraphLayer& layer, QPointF centre, double half) const
+{
+    const QSize pixels = FramebufferSize();
+    const VVector3D origin = layer.GetOrigin();
+    // Along one direction: the square's start in percent of the widget, its
+    // size in percent, the frame buffer's pixels, as the layer's projection
+    // places them.
+    const auto span = [half](double at, double start, double size, int count) {
+        const double first = -0.5 - start / size;
+        const double perPixel = 100.0 / (size * count);
+        const double low = first + (at - half) * perPixel;
+        const double high = first + (at + half) * perPixel;
+        const double margin = kSinglePrecisionMargin * (1.0 + std::max(std::abs(low), std::abs(high)));
+        return std::pair{low - margin, high + margin};
+    };
+    const auto [xLow, xHigh] =
+        span(centre.x(), origin.x() * graphSize_.x() * 0.01 + graphOffset_.x(), graphSize_.x(), pixels.width());
+    const auto [yLow, yHigh] =
+        span(centre.y(), origin.y() * graphSize_.y() * 0.01 + graphOffset_.y(), graphSize_.y(), pixels.height());
+    return PickWindow{xLow, xHigh, yLow, yHigh};
 }
 
 VGraphLayer* VGLGraphWidget::GetLayerAtCursor() const

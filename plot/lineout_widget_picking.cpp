@@ -6,36 +6,6 @@
 
 #include "plot/graph_layer.h"
 
-#include <algorithm>
-#include <cmath>
-#include <utility>
-
-namespace {
-
-// The strip is widened by this share of its coordinates' size, as a pick's
-// window is (plot/pick_window.h), so that corners single precision places
-// on its very edge still count as within it.
-constexpr double kSinglePrecisionMargin = 1e-6;
-
-std::pair<double, double> Widened(double low, double high)
-{
-    const double margin = kSinglePrecisionMargin * (1.0 + std::max(std::abs(low), std::abs(high)));
-    return {low - margin, high + margin};
-}
-
-// The layer's normalised coordinates of the pixel wide span round the
-// framebuffer coordinate `centre` along one direction: `offset` the layer's
-// square's start in percent of the widget, `size` its size in percent,
-// `pixels` the framebuffer's.
-std::pair<double, double> PixelSpan(double centre, double offset, double size, double pixels)
-{
-    const double start = -0.5 - offset / size;
-    const double perPixel = 100.0 / (size * pixels);
-    return Widened(start + (centre - 0.5) * perPixel, start + (centre + 0.5) * perPixel);
-}
-
-}  // namespace
-
 std::optional<LineoutStrips> VLineoutWidget::CrossHairStrips() const
 {
     const VGraphLayer* layer = GetActiveLayer();
@@ -44,18 +14,15 @@ std::optional<LineoutStrips> VLineoutWidget::CrossHairStrips() const
         return std::nullopt;
     }
     const double ratio = devicePixelRatioF();
-    const VVector3D origin = layer->GetOrigin();
-    const VVector3D size = GetGraphSize();
-    const double squareX = origin.x() * size.x() * 0.01 + GetGraphOffset().x();
-    const double squareY = origin.y() * size.y() * 0.01 + GetGraphOffset().y();
     const QPoint at = GetCrossHairPixel();
     // The cross-hair pixel's centre; rows count up from the framebuffer's
     // bottom.
-    const double row = pixels.height() - (at.y() + 0.5) * ratio;
-    const double column = (at.x() + 0.5) * ratio;
-    const auto [yLow, yHigh] = PixelSpan(row, squareY, size.y(), pixels.height());
-    const auto [xLow, xHigh] = PixelSpan(column, squareX, size.x(), pixels.width());
-    const auto [squareLow, squareHigh] = Widened(-0.5, 0.5);
-    return LineoutStrips{ContourAxesKey::Of(*layer), PickWindow{squareLow, squareHigh, yLow, yHigh},
-                         PickWindow{xLow, xHigh, squareLow, squareHigh}};
+    const QPointF centre((at.x() + 0.5) * ratio, pixels.height() - (at.y() + 0.5) * ratio);
+    const PickWindow pixel = FramebufferWindow(*layer, centre, 0.5);
+    // The whole square, widened as the pixel's span is.
+    const double margin = kSinglePrecisionMargin * (1.0 + 0.5);
+    const double squareLow = -0.5 - margin;
+    const double squareHigh = 0.5 + margin;
+    return LineoutStrips{ContourAxesKey::Of(*layer), PickWindow{squareLow, squareHigh, pixel.yMin, pixel.yMax},
+                         PickWindow{pixel.xMin, pixel.xMax, squareLow, squareHigh}};
 }

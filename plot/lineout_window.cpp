@@ -15,8 +15,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +34,10 @@ QSizePolicy PreferredWithStretch(int horizontal, int vertical)
     policy.setVerticalStretch(vertical);
     return policy;
 }
+
+// The wait between one graph's first scene and letting the next go: long
+// enough that the event loop takes what came meanwhile first.
+constexpr int kTurnBetweenScenesMs = 10;
 
 QSplitter* NewSplitter(Qt::Orientation orientation, QWidget* parent, const char* name)
 {
@@ -50,6 +57,7 @@ VLineoutWindow::VLineoutWindow(VContourPlot* plot, QWidget* parent, const char* 
       workingDir_(QStringLiteral("./"))
 {
     CreateGraphs();
+    HoldGraphScenes();
     CreateMoveButtons();
     HideReadout();
     StyleReadoutLabel(textLabel1);
@@ -102,6 +110,45 @@ void VLineoutWindow::CreateGraphs()
     bottom->addWidget(userFrame_);
     bottom->addWidget(horizontalGraph_);
     VLineoutWindowBaseLayout->addWidget(vertical, 0, 0);
+}
+
+void VLineoutWindow::HoldGraphScenes()
+{
+    for (VLineoutWidget* graph : Graphs()) {
+        graph->HoldScene(true);
+        connect(graph, &VGLGraphWidget::SceneMade, this, [this, graph] {
+            if (graph == sceneAwaited_) {
+                sceneAwaited_ = nullptr;
+                QTimer::singleShot(kTurnBetweenScenesMs, this, &VLineoutWindow::LetNextGraphSceneGo);
+            }
+        });
+    }
+    QTimer::singleShot(kTurnBetweenScenesMs, this, &VLineoutWindow::LetNextGraphSceneGo);
+}
+
+void VLineoutWindow::LetNextGraphSceneGo()
+{
+    // The contour graph first, where the user places the cross-hair.
+    for (VLineoutWidget* graph : {contourGraph_.data(), verticalGraph_.data(), horizontalGraph_.data()}) {
+        if (graph == nullptr || !graph->IsSceneHeld()) {
+            continue;
+        }
+        graph->HoldScene(false);
+        // A graph the user hid makes no scene to go on from.
+        if (!graph->isHidden()) {
+            sceneAwaited_ = graph;
+            return;
+        }
+    }
+    for (VLineoutWidget* graph : Graphs()) {
+        disconnect(graph, &VGLGraphWidget::SceneMade, this, nullptr);
+    }
+}
+
+bool VLineoutWindow::IsHoldingGraphScenes() const
+{
+    const QList<VLineoutWidget*> graphs = Graphs();
+    return std::any_of(graphs.begin(), graphs.end(), [](const VLineoutWidget* graph) { return graph->IsSceneHeld(); });
 }
 
 void VLineoutWindow::CreateMoveButtons()

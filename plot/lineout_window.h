@@ -74,6 +74,8 @@ public:
     QString GetWorkingDir() const { return workingDir_; }
     QString GetHelpPath() const { return helpPath_; }
     const SelectedItem& GetCrossHairItem() const { return crossHairItem_; }
+    // Whether a graph still waits to make its first scene.
+    bool IsHoldingGraphScenes() const;
     // Whether the curves of the regions for the cross-hair's place are still
     // being made off the window's thread.
     bool IsMakingCurves() const { return curves_ != nullptr; }
@@ -121,6 +123,11 @@ private:
     // The graphs that still exist.
     QList<VLineoutWidget*> Graphs() const;
     void EnableMoveButtons(bool enabled);
+    // The graphs make their first scenes one an event-loop turn, the
+    // contour graph first: each is held until the one before it has made
+    // its scene (or is not shown), then let go a turn later.
+    void HoldGraphScenes();
+    void LetNextGraphSceneGo();
     void HideReadout();
     // ---- Line-out extraction (lineout_window_plots.cpp)
     // The curves of the regions through the cross-hair's lines made on a
@@ -157,6 +164,8 @@ private:
     QString workingDir_;
     QString helpPath_;
     QPointer<VContourPlot> plot_;
+    // The graph let go last, whose first scene lets the next go.
+    QPointer<VLineoutWidget> sceneAwaited_;
     std::uint64_t curveJobs_ = 0;  // numbers the jobs started
     std::thread::id curvesMadeOn_;
     // Declared last, so that it stops its thread before the rest goes.

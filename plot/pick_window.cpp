@@ -8,11 +8,6 @@
 
 namespace {
 
-// The window is widened by this share of its coordinates' size, so that
-// vertices that OpenGL takes in single precision on its very edge still
-// count as within it.
-constexpr double kSinglePrecisionMargin = 1e-6;
-
 // The plot coordinates whose clip coordinate `scale` p + `offset` lies
 // within [-w, w], ascending and widened by the margin.
 std::pair<double, double> WithinClip(double scale, double offset, double w)

@@ -10,6 +10,13 @@
 
 #include <optional>
 
+// Side of the region round the pointer a pick sees, in pixels.
+inline constexpr double kPickRegionPixels = 4.0;
+// A window is widened by this share of its coordinates' size, so that
+// vertices that OpenGL takes in single precision on its very edge still
+// count as within it.
+inline constexpr double kSinglePrecisionMargin = 1e-6;
+
 struct PickWindow {
     double xMin = 0.0;
     double xMax = 0.0;

@@ -1,5 +1,6 @@
 #include "plot/prepared_contour.h"
 
+#include <functional>
 #include <utility>
 
 std::optional<PreparedContour> PrepareContour(std::unique_ptr<RegionData> region, const NextContourColouring& next,
@@ -29,8 +30,12 @@ std::optional<PreparedContour> PrepareContour(std::unique_ptr<RegionData> region
             return std::nullopt;
         }
     }
-    std::optional<ContourCellIndex> cellIndex(std::in_place, *region);
-    if (stop(region->GetNumCells())) {
+    // The stop looked at all through the index's making, so that a stop waits
+    // on a few hundred cells at most; its looks tell no cells, the region's
+    // cells are told once it is made.
+    const std::function<bool()> stopped = [&stop] { return stop(0); };
+    std::optional<ContourCellIndex> cellIndex = ContourCellIndex::Made(*region, stopped);
+    if (!cellIndex || stop(region->GetNumCells())) {
         return std::nullopt;
     }
     return PreparedContour{std::move(region), colouring, std::move(shape), std::move(raster), std::move(cellIndex)};

@@ -133,6 +133,8 @@ VLineoutWindow* OpenLineoutWindow(VGLGraphWidget* graph, VContourPlot* plot)
     if (!QTest::qWaitForWindowExposed(window))
         return window;
     QTest::qWait(100);
+    if (!QTest::qWaitFor([window] { return !window->IsHoldingGraphScenes(); }))
+        return window;
     QCoreApplication::processEvents();
     WaitUntilCutAtSeenResolution(graph);
     return window;

@@ -108,4 +108,44 @@ TEST(ContourRasterMaking, ThePreparedRegionCarriesTheIndexOfItsCells)
     EXPECT_NE(std::find(near.begin(), near.end(), StripCell{0, 0}), near.end());
 }
 
+// The index is made with the stop seen every few hundred cells: a stop
+// asked for while it is made ends the preparation at its next look, not at
+// the end of the index. Its looks tell no cells; the region's cells are
+// told once at its end.
+TEST(ContourRasterMaking, AStopWhileTheIndexOfItsCellsIsMadeEndsThePreparationAtItsNextLook)
+{
+    NextContourColouring next;
+    next.map = GetColorBar(0);
+    // No image (no target), so that the looks telling no cells past the
+    // shape's first are the index's.
+    const ContourRasterTarget noImage{0, 0, true, std::nullopt};
+    int emptyLooks = 0;
+    std::int64_t lastTold = 0;
+    const std::optional<PreparedContour> whole =
+        PrepareContour(ColouredRzQuads(300), next, FollowingAxes{}, noImage, [&](std::int64_t cells) {
+            emptyLooks += cells == 0;
+            lastTold = cells;
+            return false;
+        });
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_GE(emptyLooks, 300 * 300 / 256);
+    EXPECT_EQ(lastTold, 300 * 300);
+
+    for (const int stoppedAtEmptyLook : {2, 3, 100}) {
+        SCOPED_TRACE(stoppedAtEmptyLook);
+        int empty = 0, looksAfterStop = 0;
+        bool stopped = false;
+        const std::optional<PreparedContour> prepared =
+            PrepareContour(ColouredRzQuads(300), next, FollowingAxes{}, noImage, [&](std::int64_t cells) {
+                looksAfterStop += stopped;
+                empty += cells == 0;
+                stopped = stopped || empty == stoppedAtEmptyLook;
+                return stopped;
+            });
+        EXPECT_FALSE(prepared.has_value());
+        EXPECT_EQ(empty, stoppedAtEmptyLook);
+        EXPECT_EQ(looksAfterStop, 0);
+    }
+}
+
 }  // namespace

@@ -73,10 +73,10 @@ std::unique_ptr<RegionData> QuadMesh(int columns, int rows)
     return MakeQuadMesh(corners);
 }
 
-// Regions of many unit cells, a pixel or so each: the pick draws those in
-// its few pixels, and a mesh's line-outs, which come from picks along the
-// lines through the cross-hair, the cells along those lines; never all of
-// them. The pick names a cell within its box.
+// Regions of many unit cells, a pixel or so each: the pick finds the cell
+// from where the cells lie, and the line-outs are made off the window's
+// thread, so that placing the cross-hair draws nothing, neither the cells
+// nor the axes of a select pass. The pick names a cell within its box.
 TEST_F(CrossHairPickGL, APickDrawsOnlyTheCellsNearThePointerAndAlongTheLines)
 {
     const struct {
@@ -92,9 +92,7 @@ TEST_F(CrossHairPickGL, APickDrawsOnlyTheCellsNearThePointerAndAlongTheLines)
         SCOPED_TRACE(c.what);
         ShowRegion(c.make());
         OpenWindow();
-        const long begun = PrimitivesOfPlacingAt(c.columns / 2 + 0.5, c.rows / 2 + 0.5);
-        EXPECT_GT(begun, 0);
-        EXPECT_LT(begun, 2 * (c.columns + c.rows) + 100) << "of " << long(c.columns) * c.rows << " cells";
+        EXPECT_EQ(PrimitivesOfPlacingAt(c.columns / 2 + 0.5, c.rows / 2 + 0.5), 0);
         const std::vector<int> picked = CrossHairCell();
         ASSERT_EQ(picked.size(), 4u);
         EXPECT_EQ(picked[0], 4);

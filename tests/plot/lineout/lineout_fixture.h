@@ -72,8 +72,10 @@ protected:
         ASSERT_NE(window, nullptr);
         window->resize(700, 600);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
-        // The pointer warp of the cross-hair's start settles first.
+        // The pointer warp of the cross-hair's start settles first, and the
+        // graphs have made their first scenes, one a turn.
         QTest::qWait(100);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->IsHoldingGraphScenes(); }));
         contour = window->GetContourGraph();
         horizontal = window->GetHorizontalGraph();
         vertical = window->GetVerticalGraph();

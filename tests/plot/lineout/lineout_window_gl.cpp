@@ -8,8 +8,11 @@
 #include <QActionGroup>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace {
 
@@ -54,6 +57,58 @@ TEST_F(LineoutWindowGL, TheFourModesAreExclusiveAndOnlyLineOutEnablesTheMoveButt
             EXPECT_EQ(MoveButton(name)->autoRepeat(), QByteArray(name) == "Move Right") << name;
         }
         EXPECT_EQ(window->textLabel1Action->isVisible(), c.action == window->m_dataAction);
+    }
+}
+
+// Each graph's first scene is a first use of its GL context, which costs
+// the most of a paint: the window shows with none made, then the graphs
+// make theirs one an event-loop turn, the contour graph first, so that the
+// window's thread is never held for all three at once.
+TEST_F(LineoutWindowGL, TheGraphsMakeTheirFirstScenesInTurnsOfTheirOwn)
+{
+    ShowRegion(MakeR1());
+    // Counts the turns of the event loop: a timer of no wait fires once in
+    // each.
+    int turns = 0;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&turns] { ++turns; });
+    turn.start(0);
+    source->GetToolBarContour()->DoLineOut();
+    window = VLineoutWindow::FindWindowOf(plot);
+    ASSERT_NE(window, nullptr);
+    const QList<VLineoutWidget*> graphs{window->GetContourGraph(), window->GetVerticalGraph(),
+                                        window->GetHorizontalGraph()};
+    for (const VLineoutWidget* graph : graphs) {
+        EXPECT_EQ(graph->ScenesMade(), 0) << "made while the window was shown";
+    }
+    struct FirstScene {
+        int graph;
+        int turn;
+        std::vector<int> scenesOfAll;
+    };
+    std::vector<FirstScene> firsts;
+    for (int i = 0; i < graphs.size(); ++i) {
+        QObject::connect(graphs[i], &VGLGraphWidget::SceneMade, window, [&, i] {
+            if (graphs[i]->ScenesMade() != 1) {
+                return;
+            }
+            FirstScene first{i, turns, {}};
+            for (const VLineoutWidget* graph : graphs) {
+                first.scenesOfAll.push_back(graph->ScenesMade());
+            }
+            firsts.push_back(first);
+        });
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&firsts] { return firsts.size() == 3; }, 10000));
+    EXPECT_FALSE(window->IsHoldingGraphScenes());
+    const std::vector<std::vector<int>> scenesAtEachFirst{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}};
+    for (std::size_t k = 0; k < firsts.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(firsts[k].graph, int(k));
+        EXPECT_EQ(firsts[k].scenesOfAll, scenesAtEachFirst[k]);
+        if (k > 0) {
+            EXPECT_GT(firsts[k].turn, firsts[k - 1].turn) << "two first scenes in one turn";
+        }
     }
 }
 
