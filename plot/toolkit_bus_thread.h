@@ -17,7 +17,8 @@
 // QApplication, once a thread of our own has started and been released in
 // its place (SystemGivesAThread), without connecting to any bus; Qt keeps it
 // for the program's life. Returns whether the system gave it: the first call
-// of the program only.
+// of the program only. In the thread-sanitizer build the thread's memory
+// accesses are left unseen from then on, as it runs Qt's code only.
 bool KeepToolkitBusThread();
 
 // For a program about to make its QApplication for windows: keeps the
