@@ -141,7 +141,7 @@ declare -gA DIDEVOD_THREAD_PROBES=(
   [reallocated-buffer]='RaceWithReallocatedBuffer'
   [report-destructor]='~EngineEventAcknowledgement'
   [child-start]='RaceAfterAChildStart'
-  [bus-thread]='RaceAfterTheBusThreadStart'
+  [bus-thread]='CountBesideOurThread'
 )
 
 # Runs each probe of the thread-sanitizer build alone; fails unless every one

@@ -125,17 +125,22 @@ int RaceAfterAChildStart()
     return end.kind == CheckProcessEnd::Kind::exited ? counted : -1;
 }
 
-// Qt's D-Bus thread is started as a program does before its windows; then
-// this thread and one started after it count without a lock.
-int RaceAfterTheBusThreadStart()
+// This thread and one started by it count without a lock. Named apart from
+// its caller, which the stack of Qt's D-Bus thread's start names too.
+int CountBesideOurThread()
 {
-    if (!KeepToolkitBusThread())
-        return -1;
     int counted = 0;
     std::thread counter([&counted] { ++counted; });
     ++counted;
     counter.join();
     return counted;
+}
+
+// Qt's D-Bus thread is started as a program does before its windows; then
+// the count races.
+int RaceAfterTheBusThreadStart()
+{
+    return KeepToolkitBusThread() ? CountBesideOurThread() : -1;
 }
 
 }  // namespace
@@ -158,7 +163,8 @@ int main(int argc, char** argv)
     } else if (std::strcmp(probe, "child") == 0) {
         return 0;  // the child that child-start starts
     } else {
-        std::fprintf(stderr, "usage: %s queued-slot | reallocated-buffer | report-destructor | child-start | bus-thread\n",
+        std::fprintf(stderr,
+                     "usage: %s queued-slot | reallocated-buffer | report-destructor | child-start | bus-thread\n",
                      argv[0]);
         return 2;
     }
