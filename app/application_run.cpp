@@ -8,6 +8,7 @@
 #include "plot/guarded_application.h"
 #include "plot/opengl_application_attributes.h"
 #include "plot/termination_request.h"
+#include "plot/toolkit_bus_thread.h"
 #include "plot/toolkit_painting_threads.h"
 
 #include <QApplication>
@@ -56,6 +57,9 @@ int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
 {
     ChooseHeadlessEnvironment(options);
     SetOpenGLApplicationAttributes();
+    // A window's first show asks Qt for the session bus.
+    if (!options.batch && !PrepareToolkitBus())
+        return kNoPaintingThreadStatus;
     GuardedApplication application(argc, argv);
     // A batch run paints nothing; a window cannot paint without these threads.
     if (!options.batch && !PrepareWindowPainting())

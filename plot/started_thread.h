@@ -54,6 +54,14 @@ std::optional<std::thread> StartThread(Work&& work)
     return StartThreadRunning(std::move(held));
 }
 
+// True when the system has just started a thread of ours and released it
+// again, so that the next thread asked for, of the toolkit's own, takes its
+// place rather than be refused.
+bool SystemGivesAThread();
+
+// The threads of this process the system counts now.
+long ThreadsOfTheProcess();
+
 // "Unable to start the <purpose> thread.", such as "Unable to start the
 // simulation thread."
 inline QString ThreadNotStartedText(const QString& purpose)

@@ -52,23 +52,27 @@ inline void MarkHandOverReceived([[maybe_unused]] const void* key)
 #endif
 }
 
-// While it lives, Qt's work on this thread as it queues is not looked at.
-class QtQueueingUnseen {
+// While it lives, the memory accesses of the thread that made it are not
+// looked at; its locks and the marks of hand-overs still are. Only around
+// Qt's own code, whose hand-overs the sanitizer cannot see: Qt's work as it
+// queues, or, as a thread-local object, all the work of a thread that runs
+// Qt's code only, until the thread ends.
+class ThreadAccessesUnseen {
 public:
-    QtQueueingUnseen()
+    ThreadAccessesUnseen()
     {
 #if defined(__SANITIZE_THREAD__)
         __tsan_ignore_thread_begin();
 #endif
     }
-    ~QtQueueingUnseen()
+    ~ThreadAccessesUnseen()
     {
 #if defined(__SANITIZE_THREAD__)
         __tsan_ignore_thread_end();
 #endif
     }
-    QtQueueingUnseen(const QtQueueingUnseen&) = delete;
-    QtQueueingUnseen& operator=(const QtQueueingUnseen&) = delete;
+    ThreadAccessesUnseen(const ThreadAccessesUnseen&) = delete;
+    ThreadAccessesUnseen& operator=(const ThreadAccessesUnseen&) = delete;
 };
 
 // A call as Qt queues it. Qt moves the call into storage of its own on the
@@ -102,7 +106,7 @@ private:
 inline void PostHandedOver(QObject* receiver, QEvent* event)
 {
     MarkHandOverPosted(event);
-    const QtQueueingUnseen unseen;
+    const ThreadAccessesUnseen unseen;
     QCoreApplication::postEvent(receiver, event);
 }
 
@@ -112,7 +116,7 @@ template <class Call>
 bool QueueHandedOver(QObject* receiver, Call call)
 {
     HandedOverCall<Call> marked(std::move(call));
-    const QtQueueingUnseen unseen;
+    const ThreadAccessesUnseen unseen;
     return QMetaObject::invokeMethod(receiver, std::move(marked), Qt::QueuedConnection);
 }
 
@@ -129,7 +133,7 @@ bool CallHandedOverAndWait(QObject* receiver, Call call)
     HandedOverCall marked(callAndHandBack);
     bool invoked = false;
     {
-        const QtQueueingUnseen unseen;
+        const ThreadAccessesUnseen unseen;
         invoked = QMetaObject::invokeMethod(receiver, std::move(marked), Qt::BlockingQueuedConnection);
     }
     MarkHandOverReceived(&handedBack);

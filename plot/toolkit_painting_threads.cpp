@@ -7,38 +7,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <string>
-
-#include <sched.h>
-#include <sys/types.h>
-#include <unistd.h>
-
-namespace {
-
-// Waits until the system has released the ended thread `threadId`: a joined
-// thread still counts against the user's limit on processes until then, and
-// a thread asked for meanwhile could be refused for it.
-void WaitUntilReleased(pid_t threadId)
-{
-    const std::string entry = "/proc/self/task/" + std::to_string(threadId);
-    while (access(entry.c_str(), F_OK) == 0)
-        sched_yield();
-}
-
-// True when the system has just started a thread of ours and released it
-// again, so that the next thread asked for takes its place.
-bool SystemGivesAThread()
-{
-    pid_t threadId = 0;
-    std::optional<std::thread> probe = StartThread([&threadId] { threadId = gettid(); });
-    if (!probe)
-        return false;
-    probe->join();
-    WaitUntilReleased(threadId);
-    return true;
-}
-
-}  // namespace
 
 int KeepToolkitPaintingThreads()
 {

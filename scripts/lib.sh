@@ -133,13 +133,15 @@ declare -gA DIDEVOD_OWN_THREAD_TESTS=(
 # function of ours that its report names. A slot that Qt calls through a
 # queued connection; our thread reading a buffer that Qt reallocates; a
 # report's acknowledgement, under its destructor, to a freed handshake; a race
-# after a thread of ours has started a child process.
+# after a thread of ours has started a child process; a race after Qt's D-Bus
+# thread, whose accesses the sanitizer leaves unseen, has started.
 DIDEVOD_THREAD_PROBES_EXE=tests/app/thread_sanitizer_probes
 declare -gA DIDEVOD_THREAD_PROBES=(
   [queued-slot]='CountQueuedCall'
   [reallocated-buffer]='RaceWithReallocatedBuffer'
   [report-destructor]='~EngineEventAcknowledgement'
   [child-start]='RaceAfterAChildStart'
+  [bus-thread]='CountBesideOurThread'
 )
 
 # Runs each probe of the thread-sanitizer build alone; fails unless every one

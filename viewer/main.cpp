@@ -9,6 +9,7 @@
 #include "plot/termination_answer.h"
 #include "plot/termination_request.h"
 #include "plot/termination_watchdog.h"
+#include "plot/toolkit_bus_thread.h"
 #include "plot/toolkit_painting_threads.h"
 #include "plot/unreportable_failure.h"
 #include "viewer/viewer_application.h"
@@ -53,6 +54,9 @@ bool PlatformShowsOpenGLWidgets()
 int ShowRun(int& argc, char** argv, const char* run)
 {
     SetOpenGLApplicationAttributes();
+    // A window's first show asks Qt for the session bus.
+    if (!PrepareToolkitBus())
+        return kNoPaintingThreadStatus;
     GuardedApplication application(argc, argv);
     if (!PrepareWindowPainting())
         return kNoPaintingThreadStatus;

@@ -1,6 +1,7 @@
 // Races of our own that the thread-sanitizer build must report, one a run:
 //
-//     thread_sanitizer_probes queued-slot | reallocated-buffer | report-destructor | child-start
+//     thread_sanitizer_probes queued-slot | reallocated-buffer | report-destructor | child-start |
+//                             bus-thread
 //
 // Each is a mistake the suppressions of hand-overs through Qt, or the marks
 // of them, could hide: a write inside a slot that Qt calls through a queued
@@ -9,7 +10,10 @@
 // acknowledgement, as Qt destroys the handled report, to a handshake that
 // its poster has freed; a race after a thread of ours has started a child
 // process as the check of a hydro file does, which the sanitizer's model of
-// Qt's start of a child could hide. The thread-sanitizer step
+// Qt's start of a child could hide; a race between the thread that started
+// Qt's D-Bus thread and a thread started after it, whose accesses the
+// sanitizer would miss if that start left the wrong thread unseen. The
+// thread-sanitizer step
 // (scripts/lib.sh) runs each and fails unless the sanitizer reports it.
 // Built in that build only.
 
@@ -18,6 +22,7 @@
 #include "app/netcdf_check_process.h"
 #include "engine/runtime/report_handshake.h"
 #include "plot/thread_handover.h"
+#include "plot/toolkit_bus_thread.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -120,6 +125,24 @@ int RaceAfterAChildStart()
     return end.kind == CheckProcessEnd::Kind::exited ? counted : -1;
 }
 
+// This thread and one started by it count without a lock. Named apart from
+// its caller, which the stack of Qt's D-Bus thread's start names too.
+int CountBesideOurThread()
+{
+    int counted = 0;
+    std::thread counter([&counted] { ++counted; });
+    ++counted;
+    counter.join();
+    return counted;
+}
+
+// Qt's D-Bus thread is started as a program does before its windows; then
+// the count races.
+int RaceAfterTheBusThreadStart()
+{
+    return KeepToolkitBusThread() ? CountBesideOurThread() : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -135,10 +158,13 @@ int main(int argc, char** argv)
         result = RaceUnderReportDestructor();
     } else if (std::strcmp(probe, "child-start") == 0) {
         result = RaceAfterAChildStart();
+    } else if (std::strcmp(probe, "bus-thread") == 0) {
+        result = RaceAfterTheBusThreadStart();
     } else if (std::strcmp(probe, "child") == 0) {
         return 0;  // the child that child-start starts
     } else {
-        std::fprintf(stderr, "usage: %s queued-slot | reallocated-buffer | report-destructor | child-start\n",
+        std::fprintf(stderr,
+                     "usage: %s queued-slot | reallocated-buffer | report-destructor | child-start | bus-thread\n",
                      argv[0]);
         return 2;
     }

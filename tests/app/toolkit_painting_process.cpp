@@ -4,7 +4,9 @@
 // would leave the window's thread waiting for ever. Each program is started
 // as a user starts it, its threads taken away once its first window is up
 // and the pool's idle threads have ended (painting_probe_preload.cpp), and
-// then paints a large window, shapes, a conversion and a scaling.
+// then paints a large window, shapes, a conversion and a scaling. Nor does
+// either wait for Qt's D-Bus thread, which a window's first show on X asks
+// for, when the system refuses it.
 
 #include "tests/app/user_environment.h"
 #include "tests/app/virtual_screen.h"
@@ -34,16 +36,17 @@ struct ProbedEnd {
 };
 
 // `program` run with its threads taken away as `probe` says
-// (painting_probe_preload.cpp); a program still running after the bound
-// waits for a thread that never came, and is killed.
-ProbedEnd RunProbed(const Program& program, const char* probe)
+// (painting_probe_preload.cpp), on an X screen if it draws there or when
+// `onScreen`; a program still running after the bound waits for a thread
+// that never came, and is killed.
+ProbedEnd RunProbed(const Program& program, const char* probe, bool onScreen = false)
 {
     const ConfiguredUser user;
     std::optional<VirtualScreen> screen;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(user.home.Path().string()));
-    if (program.onScreen) {
+    if (program.onScreen || onScreen) {
         screen.emplace();
         EXPECT_FALSE(screen->Display().isEmpty()) << "no virtual X screen";
         environment = EnvironmentOnScreen(screen->Display(), user.home.Path());
@@ -86,16 +89,25 @@ TEST_P(ToolkitPaintingThreads, APaintAfterThePoolsIdleThreadsEndedWaitsOnNoThrea
     }
 }
 
-// With no thread from the start, the program could not end a large paint:
-// it says so and ends before it shows a window.
+// With no thread from the start, the program could neither show a window
+// nor end a large paint: it says so for the first thread it needs, Qt's
+// D-Bus thread, and ends before it shows a window. So it does on an X
+// screen, where a window's first show asks Qt for the session bus, when the
+// system refuses that thread alone, rather than wait for ever for it.
 TEST_P(ToolkitPaintingThreads, NoThreadFromTheStartEndsTheProgramWithItsMessage)
 {
-    const ProbedEnd end = RunProbed(GetParam(), "refused from the start");
-    ASSERT_TRUE(end.ended) << end.out;
-    EXPECT_FALSE(end.crashed) << end.out;
-    EXPECT_EQ(end.status, 3) << end.out;
-    EXPECT_NE(end.out.find("Unable to start the painting thread.\n"), std::string::npos) << end.out;
-    EXPECT_EQ(end.out.find("painted"), std::string::npos) << end.out;
+    for (const char* probe : {"refused from the start", "refused to D-Bus"}) {
+        SCOPED_TRACE(probe);
+        const ProbedEnd end = RunProbed(GetParam(), probe, true);
+        if (!end.ended) {
+            ADD_FAILURE() << "the program waits for ever\n" << end.out;
+            continue;
+        }
+        EXPECT_FALSE(end.crashed) << end.out;
+        EXPECT_EQ(end.status, 3) << end.out;
+        EXPECT_NE(end.out.find("Unable to start the D-Bus thread.\n"), std::string::npos) << end.out;
+        EXPECT_EQ(end.out.find("painted"), std::string::npos) << end.out;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ToolkitPaintingThreads,

@@ -9,6 +9,10 @@
 //                 program's own starts and Qt's alike)
 //   refused from the start
 //                 the same from before the program's first line
+//   refused to D-Bus
+//                 from before the program's first line, pthread_create
+//                 refuses every thread asked for from within Qt's D-Bus
+//                 module (its connection thread), and no other
 //   nproc=K       the program's user may have K tasks more than the
 //                 program has then, as `prlimit --nproc` sets it; the
 //                 program is first made the only process of a user of its
@@ -34,6 +38,7 @@
 #include <cstring>
 
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -67,8 +72,29 @@ void LimitTasks(long more)
         std::perror("painting probe: setrlimit");
 }
 
+bool RefusedToDBus()
+{
+    return std::strcmp(Probe(), "refused to D-Bus") == 0;
+}
+
+// Whether a frame of the calling thread's stack is code of Qt's D-Bus module.
+bool AskedForByDBus()
+{
+    void* frames[64];
+    const int count = backtrace(frames, 64);
+    for (int frame = 0; frame < count; ++frame) {
+        Dl_info info{};
+        if (dladdr(frames[frame], &info) != 0 && info.dli_fname != nullptr &&
+            std::strstr(info.dli_fname, "libQt6DBus") != nullptr)
+            return true;
+    }
+    return false;
+}
+
 void TakeThreadsAway()
 {
+    if (RefusedToDBus())
+        return;
     if (std::strncmp(Probe(), "nproc=", 6) == 0)
         LimitTasks(std::strtol(Probe() + 6, nullptr, 10));
     else
@@ -146,7 +172,7 @@ Q_COREAPP_STARTUP_FUNCTION(StartProbe)
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
                               void* argument)
 {
-    if (threadsRefused)
+    if (threadsRefused || (RefusedToDBus() && AskedForByDBus()))
         return EAGAIN;
     using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
     static const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));

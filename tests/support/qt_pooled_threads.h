@@ -12,30 +12,16 @@
 // with the threads, before the sanitizer checks that a finished thread left
 // none on.
 
+#include "plot/thread_handover.h"
+
 #if defined(__SANITIZE_THREAD__)
 #include <QThreadPool>
 
 #include <latch>
 #include <memory>
-
-// The sanitizer runtime's own: the calling thread's memory accesses are
-// ignored between the two. (GCC 12's interface header does not declare them.)
-extern "C" void __tsan_ignore_thread_begin();
-extern "C" void __tsan_ignore_thread_end();
 #endif
 
 namespace didevod::test {
-
-#if defined(__SANITIZE_THREAD__)
-// While it lives, the memory accesses of the thread it belongs to are
-// ignored; as a thread-local object it ends as the thread does.
-struct IgnoredThreadAccesses {
-    IgnoredThreadAccesses() { __tsan_ignore_thread_begin(); }
-    ~IgnoredThreadAccesses() { __tsan_ignore_thread_end(); }
-    IgnoredThreadAccesses(const IgnoredThreadAccesses&) = delete;
-    IgnoredThreadAccesses& operator=(const IgnoredThreadAccesses&) = delete;
-};
-#endif
 
 inline void IgnoreQtPooledThreads()
 {
@@ -47,7 +33,7 @@ inline void IgnoreQtPooledThreads()
     auto allStarted = std::make_shared<std::latch>(threads + 1);
     for (int i = 0; i < threads; ++i) {
         pool->start([allStarted] {
-            thread_local const IgnoredThreadAccesses ignored;
+            thread_local const ThreadAccessesUnseen unseen;
             allStarted->arrive_and_wait();
         });
     }

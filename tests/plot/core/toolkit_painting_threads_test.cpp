@@ -5,6 +5,7 @@
 // sees the start's own hand-overs (the probe thread's id, the pool's tasks
 // held until all are handed out).
 
+#include "plot/started_thread.h"
 #include "plot/toolkit_painting_threads.h"
 #include "tests/plot/plot_test_support.h"
 
@@ -12,19 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <iterator>
 #include <latch>
 #include <memory>
 
 namespace {
-
-// The threads of this process the system counts now.
-long ThreadsOfTheProcess()
-{
-    const std::filesystem::directory_iterator tasks("/proc/self/task");
-    return long(std::distance(begin(tasks), end(tasks)));
-}
 
 TEST(ToolkitPaintingThreads, ThePoolKeepsTheThreadsStartedUpFrontAndAsksTheSystemForNoOther)
 {
