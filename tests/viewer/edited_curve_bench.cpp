@@ -7,9 +7,10 @@
 // made on the cutting thread and left out. The goal is 0.2 s at most on an
 // idle machine. Then the longest hold of a change of the whole flux column
 // by a formula up to its new cut drawn, with the points drawn until then.
+// First of all, the table's open itself (OpenedCurveTable).
 //
 // On the Release build:
-//   QT_QPA_PLATFORM=offscreen build-rel/tests/viewer/viewer_bench --benchmark_filter=EditedCurve
+//   QT_QPA_PLATFORM=offscreen build-rel/tests/viewer/viewer_bench --benchmark_filter='EditedCurve|OpenedCurveTable'
 // (SecondGraphOfChangedSet below paints, under Xvfb.)
 
 #include "plot/data_set.h"
@@ -20,11 +21,13 @@
 #include "plot/plot_data.h"
 #include "plot/set_data_dialog.h"
 #include "tests/plot/plot_test_support.h"
+#include "tests/viewer/peak_memory.h"
 #include "tests/viewer/window_thread_holds.h"
 #include "viewer/result_graphs.h"
 #include "viewer/seen_curves.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -93,6 +96,51 @@ SpectrumWithTable OpenSpectrumTable(int points)
     opened.graph = SpectrumGraph(LargeSpectrum(points), &opened.plot);
     opened.window = OpenTable(opened.graph.get(), opened.plot);
     return opened;
+}
+
+// The table window of the spectrum opened as the data-set list's "View"
+// opens it, shown and painted: the longest hold of the window's thread
+// ("open_hold_s"), split into the window's making (its cells' model set up,
+// the header's sections made for its rows, the columns fitted: "made_s")
+// and its show up to its first paint ("shown_s"); the sections the row
+// header keeps ("row_sections"), which is what the making grows with, and
+// the memory the open adds at its peak ("added_MB").
+void OpenedCurveTable(benchmark::State& state)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    didevod::test::PlotTestApplication();
+    VPlotData* plot = nullptr;
+    const std::unique_ptr<VGLGraphWidget> graph = SpectrumGraph(LargeSpectrum(int(state.range(0))), &plot);
+    double hold = 0;
+    double made = 0;
+    double shown = 0;
+    double sections = 0;
+    double added = 0;
+    for (auto _ : state) {
+        std::unique_ptr<DlgViewTable> window;
+        bool open = false;
+        const auto view = [&] {
+            made = std::max(made, SecondsOf([&] { window.reset(OpenTable(graph.get(), plot)); }));
+            window->setWindowTitle(QStringLiteral("Data from flux"));
+            shown = std::max(shown, SecondsOf([&] {
+                                 window->show();
+                                 QCoreApplication::processEvents();
+                             }));
+            open = true;
+        };
+        added = std::max(added, didevod::test::PeakMegabytesAdded([&] {
+            hold = std::max(hold, didevod::test::LongestWindowThreadHold(view, [&] { return open; }));
+        }));
+        sections = double(window->GetTable()->verticalHeader()->count());
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["open_hold_s"] = hold;
+    state.counters["made_s"] = made;
+    state.counters["shown_s"] = shown;
+    state.counters["row_sections"] = sections;
+    state.counters["added_MB"] = added;
 }
 
 void EditedCurve(benchmark::State& state)
@@ -213,4 +261,5 @@ void SecondGraphOfChangedSet(benchmark::State& state)
 
 BENCHMARK(SecondGraphOfChangedSet)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(ChangedCurveColumn)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(OpenedCurveTable)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kSecond)->Iterations(3);
 BENCHMARK(EditedCurve)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kSecond)->Iterations(3);

@@ -30,4 +30,14 @@ inline double PeakMemoryMegabytes()
     return StatusMegabytes("VmHWM:");
 }
 
+// The memory the action adds at its peak, in megabytes.
+template <typename Action>
+double PeakMegabytesAdded(const Action& action)
+{
+    const double before = StatusMegabytes("VmRSS:");
+    ResetPeakMemory();
+    action();
+    return PeakMemoryMegabytes() - before;
+}
+
 }  // namespace didevod::test

@@ -46,6 +46,7 @@
 
 namespace {
 
+using didevod::test::PeakMegabytesAdded;
 using didevod::test::PlotTestApplication;
 
 constexpr int kColumns = 4;
@@ -212,16 +213,6 @@ private:
     VPlotData* plot_;
     int setId_;
 };
-
-// The memory the action adds at its peak, in megabytes.
-template <typename Action>
-double PeakMegabytesAdded(const Action& action)
-{
-    const double before = didevod::test::StatusMegabytes("VmRSS:");
-    didevod::test::ResetPeakMemory();
-    action();
-    return didevod::test::PeakMemoryMegabytes() - before;
-}
 
 void BM_OpenCurveTable(benchmark::State& state)
 {
