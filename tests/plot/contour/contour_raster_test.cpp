@@ -92,8 +92,9 @@ TEST(ContourRasterMaking, AnImageIsMadeOfTheColoursTakenAtItsStartWhateverTheReg
         EXPECT_EQ(*taken, takenCopy) << "the colours taken were changed in place";
         const std::optional<ContourRaster> fromTaken = RasterizeRegion(*region, *taken, frame);
         ASSERT_TRUE(fromTaken.has_value());
-        EXPECT_EQ(fromTaken->rgba, before->rgba);
-        EXPECT_NE(RasterizeRegion(*region, frame)->rgba, before->rgba) << "the region's own colours are others now";
+        // Compared whole: a difference would print 160 000 bytes.
+        EXPECT_TRUE(fromTaken->rgba == before->rgba);
+        EXPECT_FALSE(RasterizeRegion(*region, frame)->rgba == before->rgba) << "the region's own colours are others now";
     }
 }
 
