@@ -4,10 +4,10 @@
 // other limits, log values) on a thread of their own where they are too
 // many to make on the window's thread: which regions' node and cell values
 // it colours, with which settings, and the stop its thread looks at every
-// few ten thousand values. Let go of, it stops the thread and waits for
-// it, which the stop makes prompt: nothing the thread reads (the plot's
-// regions) may go or change while it runs.
+// few ten thousand values (plot/background_job.h). The plot's regions,
+// which its thread reads, may not go or change while it runs.
 
+#include "plot/background_job.h"
 #include "plot/contour_colouring.h"
 
 #include <QList>
@@ -15,7 +15,6 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
-#include <thread>
 #include <vector>
 
 class RegionData;
@@ -47,24 +46,13 @@ struct ContourColours {
 std::optional<ContourColours> MakeContourColours(const ColouredRegions& regions, const VColorBar& map,
                                                  const ContourColouring& colouring, const std::atomic<bool>& stop);
 
-struct ContourColourJob {
+struct ContourColourJob : BackgroundJob {
     std::uint64_t serial = 0;  // which of the plot's jobs, for the colours it hands back
     ColouredRegions regions;
     ContourColouring colouring;
-    std::atomic<bool> stop{false};
-    std::optional<std::thread> thread;
 
     ContourColourJob(std::uint64_t serialNumber, ColouredRegions coloured, const ContourColouring& with)
         : serial(serialNumber), regions(std::move(coloured)), colouring(with)
     {
     }
-    ~ContourColourJob()
-    {
-        stop = true;
-        if (thread && thread->joinable()) {
-            thread->join();
-        }
-    }
-    ContourColourJob(const ContourColourJob&) = delete;
-    ContourColourJob& operator=(const ContourColourJob&) = delete;
 };

@@ -12,7 +12,6 @@
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "plot/region_data.h"
-#include "plot/started_thread.h"
 #include "plot/thread_handover.h"
 
 #include <memory>
@@ -33,8 +32,10 @@ void VContourPlot::AssignColors(bool nodes, bool cells)
         nodes = nodes || pendingNodes;
         cells = cells || pendingCells;
     }
-    // An image being made reads the colours about to change.
-    rasters_->StopJobs();
+    // The images being made and the colours still being made are of the
+    // settings before; their threads are left to end.
+    rasters_->SupersedeImages();
+    rasters_->superseded.Supersede(std::move(rasters_->colouring));
     ColouredRegions regions = RegionsToColour(nodes, cells);
     const ContourColouring colouring = Colouring();
     if (regions.ValueCount() > kMostValuesColouredOnWindowThread && regions.HaveColours() &&
@@ -64,15 +65,15 @@ bool VContourPlot::StartColouring(ColouredRegions regions, const ContourColourin
     auto job = std::make_unique<ContourColourJob>(++rasterJobs_, std::move(regions), colouring);
     ContourColourJob* running = job.get();
     // The library's colour maps stay while it runs.
-    job->thread = StartThread([this, running, map = GetColorBar(colorMapId_)] {
+    const auto make = [this, running, map = GetColorBar(colorMapId_)] {
         std::optional<ContourColours> made =
             MakeContourColours(running->regions, *map, running->colouring, running->stop);
         if (made) {
             auto colours = std::make_shared<ContourColours>(std::move(*made));
             QueueHandedOver(this, [this, serial = running->serial, colours] { TakeColours(serial, *colours); });
         }
-    });
-    if (!job->thread) {
+    };
+    if (!StartBackgroundJob(*job, this, make, [this] { rasters_->superseded.JoinEnded(); })) {
         return false;
     }
     rasters_->colouring = std::move(job);
@@ -88,8 +89,9 @@ void VContourPlot::TakeColours(std::uint64_t serial, ContourColours& made)
     const ColouredRegions regions = job->regions;
     const ContourColouring colouring = job->colouring;
     // Its thread has handed the colours over and is ending; the images
-    // being made read the colours about to change.
-    rasters_->StopJobs();
+    // being made are of the colours before.
+    rasters_->superseded.Supersede(std::move(rasters_->colouring));
+    rasters_->SupersedeImages();
     PutColours(regions, colouring, made);
     for (const VGraphLayer* shown : {GetLayer(), lineoutLayer_}) {
         if (shown != nullptr) {

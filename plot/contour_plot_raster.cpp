@@ -9,8 +9,6 @@
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "plot/region_data.h"
-#include "plot/started_thread.h"
-#include "plot/thread_handover.h"
 
 #include <QColor>
 
@@ -67,18 +65,20 @@ bool VContourPlot::StartRaster(ContourRasterSlot& slot, const RegionData& region
     if (slot.job != nullptr && slot.job->Makes(region.GetRegionId(), frame, coloursVersion_)) {
         return true;
     }
-    slot.job.reset();
+    rasters_->superseded.Supersede(std::move(slot.job));
     auto job = std::make_unique<ContourRasterJob>(++rasterJobs_, region.GetRegionId(), frame, coloursVersion_);
     ContourRasterJob* running = job.get();
-    job->thread = StartThread([this, running, source = &region] {
+    // The colours as they are now, held for the thread: new ones may come
+    // while it runs.
+    const auto make = [this, running, source = &region, colours = RasterColours(region, frame)] {
         const ContourWorkStop stop = [running](std::int64_t) { return running->stop.load(); };
-        std::optional<ContourRaster> made = RasterizeRegion(*source, running->frame, stop);
+        std::optional<ContourRaster> made = RasterizeRegion(*source, *colours, running->frame, stop);
         if (made) {
             auto raster = std::make_shared<const ContourRaster>(std::move(*made));
             QueueHandedOver(this, [this, serial = running->serial, raster] { TakeRaster(serial, raster); });
         }
-    });
-    if (!job->thread) {
+    };
+    if (!StartBackgroundJob(*job, this, make, [this] { rasters_->superseded.JoinEnded(); })) {
         return false;
     }
     slot.job = std::move(job);
@@ -95,7 +95,7 @@ void VContourPlot::TakeRaster(std::uint64_t serial, std::shared_ptr<const Contou
         slot->region = slot->job->regionId;
         slot->colours = slot->job->colours;
         // Its thread has handed the image over and is ending.
-        slot->job.reset();
+        rasters_->superseded.Supersede(std::move(slot->job));
         const VGraphLayer* shown = slot == &rasters_->own ? GetLayer() : lineoutLayer_;
         if (shown != nullptr) {
             shown->GetGraph()->update();

@@ -40,7 +40,9 @@ std::pair<int, int> CentresWithin(double low, double high, int pixels)
 
 class RegionImage {
 public:
-    RegionImage(const RegionData& region, const ContourRasterFrame& frame) : region_(region), frame_(frame)
+    RegionImage(const RegionData& region, const std::vector<std::vector<float>>& colours,
+                const ContourRasterFrame& frame)
+        : region_(region), colours_(colours), frame_(frame)
     {
         rgba_.assign(4 * std::size_t(frame.width) * std::size_t(frame.height), 0);
     }
@@ -50,16 +52,15 @@ public:
     bool FillStrip(int strip, const ContourWorkStop& stop)
     {
         const auto s = std::size_t(strip);
-        const auto& colours = frame_.smooth ? region_.GetNodeColors() : region_.GetCellColors();
         const std::vector<double>& nodes = region_.GetNodeTables()[s];
         const int cells = region_.GetStripCellCount(strip);
         const std::size_t coloured = frame_.smooth ? nodes.size() / 3 : std::size_t(cells);
-        if (s >= colours.size() || colours[s].size() < 4 * coloured) {
+        if (s >= colours_.size() || colours_[s].size() < 4 * coloured) {
             return false;
         }
         // Each pass over the strip's millions of values looks at the stop as
         // the cells' does: a stop waits for none of them to end.
-        if (!TakeColourBytes(colours[s], coloured, stop) || !PlaceNodes(nodes, stop)) {
+        if (!TakeColourBytes(colours_[s], coloured, stop) || !PlaceNodes(nodes, stop)) {
             return false;
         }
         std::vector<unsigned> triangles;
@@ -215,6 +216,7 @@ private:
     }
 
     const RegionData& region_;
+    const std::vector<std::vector<float>>& colours_;  // the node (smooth) or cell (flat) colours
     const ContourRasterFrame frame_;
     std::vector<ContourRgba> bytes_;  // a node's (smooth) or a cell's (flat)
     std::vector<PixelPoint> placed_;
@@ -255,13 +257,25 @@ bool ContourCellsOutnumberPixels(std::int64_t cells, const ContourRasterTarget& 
     return target.width > 0 && target.height > 0 && cells > std::int64_t(target.width) * target.height;
 }
 
+std::shared_ptr<const std::vector<std::vector<float>>> RasterColours(const RegionData& region,
+                                                                   const ContourRasterFrame& frame)
+{
+    return frame.smooth ? region.SharedNodeColors() : region.SharedCellColors();
+}
+
 std::optional<ContourRaster> RasterizeRegion(const RegionData& region, const ContourRasterFrame& frame,
                                              const ContourWorkStop& stop)
+{
+    return RasterizeRegion(region, *RasterColours(region, frame), frame, stop);
+}
+
+std::optional<ContourRaster> RasterizeRegion(const RegionData& region, const std::vector<std::vector<float>>& colours,
+                                             const ContourRasterFrame& frame, const ContourWorkStop& stop)
 {
     if (frame.width <= 0 || frame.height <= 0) {
         return std::nullopt;
     }
-    RegionImage image(region, frame);
+    RegionImage image(region, colours, frame);
     for (int strip = 0; strip < region.GetStripCount(); ++strip) {
         if (!image.FillStrip(strip, stop)) {
             return std::nullopt;

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -77,6 +78,14 @@ bool ContourCellsOutnumberPixels(std::int64_t cells, const ContourRasterTarget& 
 // thousand) ends the work, or without a colour for every cell (node).
 std::optional<ContourRaster> RasterizeRegion(const RegionData& region, const ContourRasterFrame& frame,
                                              const ContourWorkStop& stop = {});
+// The same from the colours given (the region's node colours for smooth
+// shading, its cell colours for flat, as they were when they were taken)
+// rather than from those the region holds now.
+std::optional<ContourRaster> RasterizeRegion(const RegionData& region, const std::vector<std::vector<float>>& colours,
+                                             const ContourRasterFrame& frame, const ContourWorkStop& stop = {});
+// The colours an image of the region on the frame is made from.
+std::shared_ptr<const std::vector<std::vector<float>>> RasterColours(const RegionData& region,
+                                                                   const ContourRasterFrame& frame);
 
 // Draws the image in the current context over the part of the layer's
 // square (axes `shown`) its own axes span, each pixel whole.

@@ -1,41 +1,28 @@
 #pragma once
 
 // The making of a contour plot's image (plot/contour_raster.h) on a thread
-// of its own: what it is made of and for, and the stop its thread looks at
-// every few thousand cells. Let go of, it stops the thread and waits for it,
-// which the stop makes prompt: nothing the thread reads (the plot's region)
-// may go or change while it runs.
+// of its own (plot/background_job.h): what it is made of and for, and the
+// stop its thread looks at every few thousand cells. It reads the colours
+// it was started with, held for it, so the plot's colours may change while
+// it runs; the plot's region may not.
 
+#include "plot/background_job.h"
 #include "plot/contour_colour_job.h"
 #include "plot/contour_raster.h"
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <optional>
-#include <thread>
 
-struct ContourRasterJob {
+struct ContourRasterJob : BackgroundJob {
     std::uint64_t serial = 0;   // which of the plot's jobs, for the image it hands back
     int regionId = 0;
     ContourRasterFrame frame;
     std::uint64_t colours = 0;  // the version of the plot's colours it reads
-    std::atomic<bool> stop{false};
-    std::optional<std::thread> thread;
 
     ContourRasterJob(std::uint64_t serialNumber, int region, const ContourRasterFrame& made, std::uint64_t version)
         : serial(serialNumber), regionId(region), frame(made), colours(version)
     {
     }
-    ~ContourRasterJob()
-    {
-        stop = true;
-        if (thread && thread->joinable()) {
-            thread->join();
-        }
-    }
-    ContourRasterJob(const ContourRasterJob&) = delete;
-    ContourRasterJob& operator=(const ContourRasterJob&) = delete;
 
     bool Makes(int region, const ContourRasterFrame& made, std::uint64_t version) const
     {
@@ -53,23 +40,30 @@ struct ContourRasterSlot {
 };
 
 // A plot's images: of its own layer, and of the layer of the line-out
-// window that shows it, whose square has other pixels; and the job making
-// its colours again, whose colours the images are to be made of.
+// window that shows it, whose square has other pixels; the job making its
+// colours again, whose colours the images are to be made of; and the jobs
+// superseded, still ending.
 struct ContourRasterSlots {
     ContourRasterSlot own;
     ContourRasterSlot lineout;
     std::unique_ptr<ContourColourJob> colouring;
+    SupersededJobs superseded;
 
-    // Stops the images' jobs: their threads read the plot's colours.
-    void StopImages()
+    ~ContourRasterSlots() { StopJobs(); }
+
+    // The images being made are of no more use; their threads are left to
+    // end.
+    void SupersedeImages()
     {
-        own.job.reset();
-        lineout.job.reset();
+        superseded.Supersede(std::move(own.job));
+        superseded.Supersede(std::move(lineout.job));
     }
-    // Stops every job: their threads read the plot's regions and colours.
+    // Stops every job and waits for their threads, which read the plot's
+    // regions, before the regions change or go.
     void StopJobs()
     {
-        StopImages();
-        colouring.reset();
+        SupersedeImages();
+        superseded.Supersede(std::move(colouring));
+        superseded.JoinAll();
     }
 };

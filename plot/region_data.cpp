@@ -502,6 +502,16 @@ bool RegionData::ReplaceCoordinates(Arrays& target, const Arrays& arrays, const 
     return true;
 }
 
+void RegionData::SetNodeColors(std::vector<std::vector<float>> colours)
+{
+    nodeColors_ = std::make_shared<const std::vector<std::vector<float>>>(std::move(colours));
+}
+
+void RegionData::SetCellColors(std::vector<std::vector<float>> colours)
+{
+    cellColors_ = std::make_shared<const std::vector<std::vector<float>>>(std::move(colours));
+}
+
 void RegionData::SetXValues(const Arrays& arrays)
 {
     ReplaceCoordinates(xArrays_, arrays, QStringLiteral("Number of x values is inconsistent with present plot."));
@@ -682,8 +692,8 @@ qint64 RegionData::GetDataSize() const
     }
     size += nodeValues_.empty() ? 0 : 8 * nodes;
     size += cellValues_.empty() ? 0 : 8 * cells;
-    size += nodeColors_.empty() ? 0 : 12 * nodes;
-    size += cellColors_.empty() ? 0 : 12 * cells;
+    size += nodeColors_->empty() ? 0 : 12 * nodes;
+    size += cellColors_->empty() ? 0 : 12 * cells;
     size += 49;
     if (IsMeshLike()) {
         size += 16 + 4 * cells;

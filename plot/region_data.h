@@ -22,6 +22,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -85,9 +86,11 @@ public:
     void SetYValues(const Arrays& arrays);
     void SetValues(const Arrays& arrays);
 
-    // Four floats per node or cell, one array per strip.
-    void SetNodeColors(std::vector<std::vector<float>> colours) { nodeColors_ = std::move(colours); }
-    void SetCellColors(std::vector<std::vector<float>> colours) { cellColors_ = std::move(colours); }
+    // Four floats per node or cell, one array per strip. Colours set are
+    // never changed in place: whoever holds those before (an image made off
+    // the window's thread) reads them undisturbed.
+    void SetNodeColors(std::vector<std::vector<float>> colours);
+    void SetCellColors(std::vector<std::vector<float>> colours);
     void SetName(const QString& name) { name_ = name; }
     void SetTag(int tag) { tag_ = tag; }
 
@@ -108,8 +111,11 @@ public:
     const std::vector<std::vector<unsigned>>& GetConnectivity() const { return connectivity_; }
     const Arrays& GetNodeValues() const { return nodeValues_; }
     const Arrays& GetCellValues() const { return cellValues_; }
-    const std::vector<std::vector<float>>& GetNodeColors() const { return nodeColors_; }
-    const std::vector<std::vector<float>>& GetCellColors() const { return cellColors_; }
+    const std::vector<std::vector<float>>& GetNodeColors() const { return *nodeColors_; }
+    const std::vector<std::vector<float>>& GetCellColors() const { return *cellColors_; }
+    // The same, held for whoever reads them while new ones may be set.
+    std::shared_ptr<const std::vector<std::vector<float>>> SharedNodeColors() const { return nodeColors_; }
+    std::shared_ptr<const std::vector<std::vector<float>>> SharedCellColors() const { return cellColors_; }
     const std::vector<unsigned>& GetCornerCounts() const { return cornerCounts_; }
     int GetConnectivityLength() const { return connectivityLength_; }
     const std::vector<unsigned>& GetCellStarts() const { return cellStarts_; }
@@ -182,7 +188,10 @@ private:
     std::vector<std::vector<unsigned>> connectivity_;
     int connectivityLength_ = 0;
     Arrays nodeValues_, cellValues_;
-    std::vector<std::vector<float>> nodeColors_, cellColors_;
+    std::shared_ptr<const std::vector<std::vector<float>>> nodeColors_ =
+        std::make_shared<const std::vector<std::vector<float>>>();
+    std::shared_ptr<const std::vector<std::vector<float>>> cellColors_ =
+        std::make_shared<const std::vector<std::vector<float>>>();
     std::vector<unsigned> cornerCounts_;
     std::vector<unsigned> cellStarts_;
     int cellCount_ = 0;

@@ -110,7 +110,8 @@ didevod_thread_check_counts() {
 # on a thread of their own; the progress window image's cells built off
 # the window's thread; the curves of a line-out made on its own thread; the
 # toolkit's painting threads started up front and a scatter's image painted
-# by a few threads taking pieces of its points in turn; the end of a program whose started thread's work fails. The check of a variable whose
+# by a few threads taking pieces of its points in turn; the end of a program whose started thread's work fails;
+# a contour plot's colours made again on a thread of their own, the threads superseded left to end and joined once ended. The check of a variable whose
 # reading crashes is left out: its HDF5 filter, built with the sanitizer,
 # cannot load into the CDL writer that makes its file. So is the close of a
 # window on an X screen: there its program's Qt starts a bus connection on a
@@ -124,6 +125,7 @@ declare -gA DIDEVOD_OWN_THREAD_TESTS=(
   [tests/display/display_tests]='ImagePlaneCellsInBackground.*'
   [tests/plot/tables/plot_tables_tests]='ManyRowChanges.*'
   [tests/plot/lineout/plot_lineout_tests]='LineoutCurveJob.*'
+  [tests/plot/contour/plot_contour_tests]='ContourRecolouring.*'
   [tests/plot/core/plot_core_tests]='StartedThreadFailure.*:ToolkitPaintingThreads.*:CurvePixels.*'
   [tests/viewer/viewer_tests]='ViewerPopulationReading.*:ViewerSpectrumCurves.*:ViewerPopulationRereading.*:ViewerPopulationResolution.*:ViewerPopulationPicks.*:ViewerReadingViews.*:ViewerImageResolution.*:ViewerChangingRunFiles.*:ViewerDataWrittenInBackground.*:ViewerEditedCurve.*:TableEdits/*-*Budget.*'
 )

@@ -4,6 +4,7 @@
 // their centres.
 
 #include "plot/axis.h"
+#include "plot/background_job.h"
 #include "plot/contour_data_set.h"
 #include "plot/contour_draw_cache.h"
 #include "plot/contour_plot.h"
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -168,6 +170,49 @@ TEST_F(ContourRasterDrawing, AResizeOrAZoomMakesANewImageOffTheWindowThreadWhile
         EXPECT_NE(plot->GetContourRaster()->madeOn, std::this_thread::get_id());
         EXPECT_LT(PrimitivesOfAPaint(), GLuint(Cells()));
     }
+}
+
+// New colours while the image is made (limits, log values, another colour
+// map): its thread is told to stop and left to end, the window's thread
+// waiting for none at work, and the image drawn is then made of the new
+// colours, every thread joined.
+TEST_F(ContourRasterDrawing, NewColoursWhileTheImageIsMadeLeaveItsThreadToEndAndBringTheirOwnImage)
+{
+    const std::uint64_t waitsBefore = BackgroundJob::WaitsForWork();
+    const std::int64_t threadsBefore = BackgroundJob::ThreadsNotJoined();
+    // 360 000 cells: seconds of work for the image's thread here.
+    Show(RzQuads(601, 601), VContourPlot::kSmooth);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"limits", [this] { plot->SetValueRange(VContourPlot::kSmooth, 0.8 * Region().GetMaximum().z(), 0.0, true); }},
+        {"log values", [this] { plot->SetLogScale(true); }},
+        {"colour map", [this] { plot->SetColorBar(plot->GetColorMapId() + 1, true); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        ASSERT_GT(BackgroundJob::ThreadsNotJoined(), threadsBefore) << "an image is being made";
+        change();
+        graph->repaint();
+    }
+    EXPECT_EQ(BackgroundJob::WaitsForWork(), waitsBefore) << "the window's thread waited for a thread at work";
+
+    // The image the plot's colours give now, made again when they change.
+    std::shared_ptr<const std::vector<std::vector<float>>> wantedOf;
+    std::optional<ContourRaster> wanted;
+    const auto madeOfTheColours = [&] {
+        if (RasterColours(Region(), WantedFrame()) != wantedOf) {
+            wantedOf = RasterColours(Region(), WantedFrame());
+            wanted = RasterizeRegion(Region(), WantedFrame());
+        }
+        const ContourRaster* raster = plot->GetContourRaster();
+        return raster != nullptr && wanted && raster->frame == wanted->frame && raster->rgba == wanted->rgba;
+    };
+    for (int step = 0; step < kWaitSteps && (!madeOfTheColours() || BackgroundJob::ThreadsNotJoined() != threadsBefore);
+         ++step)
+        QTest::qWait(10);
+    EXPECT_TRUE(madeOfTheColours());
+    EXPECT_NE(plot->GetContourRaster()->madeOn, std::this_thread::get_id());
+    EXPECT_EQ(BackgroundJob::ThreadsNotJoined(), threadsBefore) << "each thread joined once it ended";
+    EXPECT_EQ(BackgroundJob::WaitsForWork(), waitsBefore);
 }
 
 // The pixel of the square's column and row (upwards) in a grab of the graph.

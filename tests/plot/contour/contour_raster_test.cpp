@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -62,6 +63,38 @@ TEST(ContourRasterMaking, EveryPassOverAStripsValuesIsToldToTheStopAFewThousandV
         const std::int64_t colours = smooth ? nodes : cells;
         EXPECT_LE(mostAtOnce, 4096);
         EXPECT_GE(told, colours + nodes + cells - 3 * 4096) << "colours, nodes and cells each told as passed over";
+    }
+}
+
+// The same colours all grey.
+std::vector<std::vector<float>> Grey(std::vector<std::vector<float>> colours)
+{
+    for (std::vector<float>& strip : colours) {
+        std::fill(strip.begin(), strip.end(), 0.5f);
+    }
+    return colours;
+}
+
+TEST(ContourRasterMaking, AnImageIsMadeOfTheColoursTakenAtItsStartWhateverTheRegionIsGivenSince)
+{
+    // New colours come on the window's thread while an image is made on
+    // another: the image keeps to those it was started with.
+    for (const bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "smooth" : "flat");
+        const std::unique_ptr<RegionData> region = ColouredRzQuads(300);
+        const ContourRasterFrame frame{{0.0, 300.0, 0.0, 600.0, false, false}, 200, 200, smooth, std::nullopt};
+        const auto taken = RasterColours(*region, frame);
+        const std::vector<std::vector<float>> takenCopy = *taken;
+        const std::optional<ContourRaster> before = RasterizeRegion(*region, frame);
+        ASSERT_TRUE(before.has_value());
+        region->SetNodeColors(Grey(region->GetNodeColors()));
+        region->SetCellColors(Grey(region->GetCellColors()));
+        EXPECT_EQ(*taken, takenCopy) << "the colours taken were changed in place";
+        const std::optional<ContourRaster> fromTaken = RasterizeRegion(*region, *taken, frame);
+        ASSERT_TRUE(fromTaken.has_value());
+        // Compared whole: a difference would print 160 000 bytes.
+        EXPECT_TRUE(fromTaken->rgba == before->rgba);
+        EXPECT_FALSE(RasterizeRegion(*region, frame)->rgba == before->rgba) << "the region's own colours are others now";
     }
 }
 

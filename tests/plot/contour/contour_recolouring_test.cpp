@@ -3,6 +3,7 @@
 // plot keeping its colours until the new ones come, which are those the
 // settings give; a few values, and a region's first colours, at once.
 
+#include "plot/background_job.h"
 #include "plot/color_bar.h"
 #include "plot/contour_colour_job.h"
 #include "plot/contour_colouring.h"
@@ -132,6 +133,37 @@ TEST_F(ContourRecolouring, ChangesWhileColouringEndInTheColoursOfTheLastSettings
     // making.
     plot->SetReversedColors(true, true);
     graph.reset();
+}
+
+TEST_F(ContourRecolouring, AColouringSupersededIsLeftToEndAndJoinedOnceItHas)
+{
+    const std::uint64_t waitsBefore = BackgroundJob::WaitsForWork();
+    const std::int64_t threadsBefore = BackgroundJob::ThreadsNotJoined();
+    VContourPlot* plot = GridPlot(kManySide);
+    // Each change finds the colours of the one before still being made.
+    plot->SetValueRange(VContourPlot::kFlat, 1000.0, 10.0, true);
+    plot->SetValueRange(VContourPlot::kFlat, 2000.0, 20.0, true);
+    plot->SetLogScale(true);
+    plot->SetColorBar(plot->GetColorMapId() + 1, true);
+    EXPECT_EQ(BackgroundJob::WaitsForWork(), waitsBefore) << "the window's thread waited for a thread at work";
+    EXPECT_GT(BackgroundJob::ThreadsNotJoined(), threadsBefore);
+    WaitForColoursOfSettings(*plot);
+    EXPECT_EQ(ColoursOf(*plot), ColoursOfSettings(*plot));
+    QElapsedTimer waited;
+    waited.start();
+    while (BackgroundJob::ThreadsNotJoined() != threadsBefore && waited.elapsed() < 60'000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(BackgroundJob::ThreadsNotJoined(), threadsBefore) << "each thread joined once it ended";
+    EXPECT_EQ(BackgroundJob::WaitsForWork(), waitsBefore);
+
+    // The graph let go of with colourings superseded and at work: each
+    // thread, told to stop, is joined before the regions go.
+    plot = GridPlot(kManySide);
+    plot->SetValueRange(VContourPlot::kFlat, 1000.0, 10.0, true);
+    plot->SetLogScale(true);
+    graph.reset();
+    EXPECT_EQ(BackgroundJob::ThreadsNotJoined(), threadsBefore);
 }
 
 TEST_F(ContourRecolouring, AStoppedColouringMakesNothing)
