@@ -28,15 +28,15 @@ struct RunStartRead {
 // abort request at once. In a window it runs on a thread of its own while
 // the window's events go on (busy_wait.h: after a moment a dialog over
 // `parent` whose Cancel stops the read); a box the read shows is shown by
-// the window's thread. `title` captions the dialog. When no thread can be
-// started for the read, a warning says so and the start is stopped as the
-// dialog's Cancel stops it. Within a RunStartOpenings the read takes over
-// the openings of the file that the start's reads before it left, and leaves
-// its own for the next one and the run; otherwise they are closed as it ends.
+// the window's thread. When no thread can be started for the read, a
+// warning says so and the start is stopped as the dialog's Cancel stops it.
+// Within a RunStartOpenings the read takes over the openings of the file
+// that the start's reads before it left, and leaves its own for the next one
+// and the run; otherwise they are closed as it ends.
 RunStartRead ReadForRunStart(const std::function<int()>& read, const QString& fileName, QWidget* parent);
 
-// A read made as a start's, outside any start (a window's), under `title`:
-// the openings it makes are its own, closed as it ends.
+// A read made as a start's, outside any start (a window's), its dialog
+// captioned `title`: the openings it makes are its own, closed as it ends.
 RunStartRead ReadAsRunStartReads(const std::function<int()>& read, const QString& fileName, QWidget* parent,
                                  const QString& title);
 
