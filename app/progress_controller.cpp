@@ -181,6 +181,7 @@ bool ProgressController::StartSimulation(const SimulationRunInfo& info)
         if (!idle_ && thread_ && thread_->isFinished())
             OnRunFinished();
     });
+    HandOnRunStartOpenings(thread_->OpeningsOfStart());
     thread_->start();
     if (!thread_->isRunning() && !thread_->isFinished()) {
         // Qt only warns when no thread can be created; nothing would end the run.

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -25,11 +26,23 @@ constexpr std::int32_t kStopRequest = 2;  // as Abort All requests
 std::atomic<bool> startReading{false};
 thread_local bool startReader = false;
 
-RunStartRead ReadPolled(const std::function<int()>& read)
+using didevod::hydro::kept_netcdf_openings;
+using didevod::hydro::netcdf_openings_handover;
+
+// The openings of the start in progress (RunStartOpenings): the thread's
+// that starts runs.
+netcdf_openings_handover* startOpenings = nullptr;
+
+// `keptFor`: the openings of the start the read is part of, if any.
+RunStartRead ReadPolled(const std::function<int()>& read, netcdf_openings_handover* keptFor)
 {
     const abort_polled_reads reads(abort_polled_reads::request_use::left_pending);
-    // The read asks its file for several parts: one opening serves them.
-    const didevod::hydro::kept_netcdf_openings oneOpening;
+    // The read asks its file for several parts: one opening serves them,
+    // and the start's next read and its run after it.
+    netcdf_openings_handover noneBefore;
+    const kept_netcdf_openings oneOpening(keptFor != nullptr ? *keptFor : noneBefore,
+                                          keptFor != nullptr ? kept_netcdf_openings::at_end::leave_in_handover
+                                                             : kept_netcdf_openings::at_end::close);
     RunStartRead result;
     result.status = read();
     result.stopped = reads.stopped();
@@ -93,17 +106,44 @@ RunStartRead OnThreadOfItsOwn(const std::function<RunStartRead()>& step, const O
     return result;
 }
 
-}  // namespace
-
-RunStartRead ReadForRunStart(const std::function<int()>& read, const QString& fileName, QWidget* parent,
-                             const QString& title)
+RunStartRead ReadKeeping(netcdf_openings_handover* keptFor, const std::function<int()>& read,
+                         const QString& fileName, QWidget* parent, const QString& title)
 {
     if (IsNoGuiMode())
-        return ReadPolled(read);
+        return ReadPolled(read, keptFor);
     const QString label = QStringLiteral("Reading %1 ...").arg(QFileInfo(fileName).fileName());
-    return OnThreadOfItsOwn([&] { return ReadPolled(read); },
+    return OnThreadOfItsOwn([&] { return ReadPolled(read, keptFor); },
                             {{QStringLiteral("runStartReadDialog"), title, label}, QStringLiteral("hydro file read"), true},
                             parent);
+}
+
+}  // namespace
+
+RunStartRead ReadForRunStart(const std::function<int()>& read, const QString& fileName, QWidget* parent)
+{
+    return ReadKeeping(startOpenings, read, fileName, parent, QStringLiteral("Starting the run"));
+}
+
+RunStartRead ReadAsRunStartReads(const std::function<int()>& read, const QString& fileName, QWidget* parent,
+                                 const QString& title)
+{
+    return ReadKeeping(nullptr, read, fileName, parent, title);
+}
+
+RunStartOpenings::RunStartOpenings()
+    : openings_(std::make_unique<netcdf_openings_handover>()), outer_(std::exchange(startOpenings, openings_.get()))
+{
+}
+
+RunStartOpenings::~RunStartOpenings()
+{
+    startOpenings = outer_;
+}
+
+void HandOnRunStartOpenings(netcdf_openings_handover& run)
+{
+    if (startOpenings != nullptr)
+        startOpenings->hand_on(run);
 }
 
 int WriteForRunStart(const std::function<int()>& write, const QString& runName, QWidget* parent)

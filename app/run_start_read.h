@@ -10,8 +10,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
+
+namespace didevod::hydro {
+class netcdf_openings_handover;
+}
 
 struct RunStartRead {
     int status = 0;        // what the read returned
@@ -23,11 +28,38 @@ struct RunStartRead {
 // abort request at once. In a window it runs on a thread of its own while
 // the window's events go on (busy_wait.h: after a moment a dialog over
 // `parent` whose Cancel stops the read); a box the read shows is shown by
-// the window's thread. `title` captions the dialog. When no thread can be
-// started for the read, a warning says so and the start is stopped as the
-// dialog's Cancel stops it.
-RunStartRead ReadForRunStart(const std::function<int()>& read, const QString& fileName, QWidget* parent,
-                             const QString& title = QStringLiteral("Starting the run"));
+// the window's thread. When no thread can be started for the read, a
+// warning says so and the start is stopped as the dialog's Cancel stops it.
+// Within a RunStartOpenings the read takes over the openings of the file
+// that the start's reads before it left, and leaves its own for the next one
+// and the run; otherwise they are closed as it ends.
+RunStartRead ReadForRunStart(const std::function<int()>& read, const QString& fileName, QWidget* parent);
+
+// A read made as a start's, outside any start (a window's), its dialog
+// captioned `title`: the openings it makes are its own, closed as it ends.
+RunStartRead ReadAsRunStartReads(const std::function<int()>& read, const QString& fileName, QWidget* parent,
+                                 const QString& title);
+
+// While one lives (through a run's start, on the thread that starts runs),
+// the start's reads of its hydro file leave their openings
+// (engine/hydro/netcdf_openings.h) in it for the run's thread to keep: a
+// netCDF-4 file read at the start and unchanged since is opened once for
+// the start and its run. What no run took is closed with it.
+class RunStartOpenings {
+public:
+    RunStartOpenings();
+    ~RunStartOpenings();
+    RunStartOpenings(const RunStartOpenings&) = delete;
+    RunStartOpenings& operator=(const RunStartOpenings&) = delete;
+
+private:
+    std::unique_ptr<didevod::hydro::netcdf_openings_handover> openings_;
+    didevod::hydro::netcdf_openings_handover* outer_;
+};
+
+// Hands the openings of the start in progress on to `run`, the handover of
+// the run's thread, before that thread starts; none outside a start.
+void HandOnRunStartOpenings(didevod::hydro::netcdf_openings_handover& run);
 
 // Runs `write`, the start's writes to the run directory of `runName` (its
 // preparation and the workspace copy, whose sync to the disk may last long

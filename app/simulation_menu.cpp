@@ -164,6 +164,8 @@ void MWSimulationMenu::StartSimulation()
     // request) ends it, within the step that waits or reads, or before the
     // next.
     const ProgressController::RunStartScope start(mainWindow_.Progress());
+    // The file the start reads, unchanged, is the file its run reads.
+    const RunStartOpenings openings;
     // A click held back from the window while the start waits is answered
     // as the window answers one during the run.
     const HeldInputNotice told(ShowRunActiveWarning);

@@ -91,8 +91,10 @@ void SimulationThread::RunIndices()
     channel_.ClearStepRecord();
     channel_.RecordPostsOfThisThread();
     // The steps read the hydro file again and again: one opening of it
-    // serves the run and is closed as the run ends.
-    const didevod::hydro::kept_netcdf_openings openingsOfRun;
+    // serves the run, the one its start made if the file is unchanged since,
+    // and is closed as the run ends.
+    const didevod::hydro::kept_netcdf_openings openingsOfRun(
+        openingsOfStart_, didevod::hydro::kept_netcdf_openings::at_end::close);
     engine_.CopyInput(*runInput_);
 
     const EngineInputRecord& input = *runInput_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/hydro/netcdf_openings.h"
+
 #include <QString>
 #include <QThread>
 
@@ -31,6 +33,10 @@ public:
 
     // Written before the thread starts; not touched by others while it runs.
     EngineInputRecord& RunInput() { return *runInput_; }
+    // The openings of the hydro file that the run's start made, handed on
+    // before the thread starts (RunStartOpenings): the run keeps those of
+    // the file unchanged since, and closes them as it ends.
+    didevod::hydro::netcdf_openings_handover& OpeningsOfStart() { return openingsOfStart_; }
 
     // Set by the controller from the events it handles.
     void SetAbortSimulation(bool abort) { abortSimulation_.store(abort); }
@@ -66,6 +72,7 @@ private:
     RunEventChannel& channel_;
     QString resultsDir_;
     std::unique_ptr<EngineInputRecord> runInput_;
+    didevod::hydro::netcdf_openings_handover openingsOfStart_;
     std::atomic<bool> abortSimulation_{false};
     std::atomic<bool> abortTimeStep_{false};
     std::atomic<int> runningIndex_{-1};

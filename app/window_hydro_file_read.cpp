@@ -73,7 +73,7 @@ RunStartRead ReadHydroFileForWindow(const std::function<int()>& read, const QStr
     RunStartRead result;
     {
         const AskerWatch asker(parent);
-        result = ReadForRunStart(read, fileName, parent, QStringLiteral("Reading the hydro file"));
+        result = ReadAsRunStartReads(read, fileName, parent, QStringLiteral("Reading the hydro file"));
         result.stopped = result.stopped || asker.Closed();
     }
     // A termination request keeps the abort request it raised.

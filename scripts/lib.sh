@@ -108,7 +108,8 @@ didevod_thread_check_counts() {
 # a page's read of the hydro file off the window's thread and the recut of a
 # curve edited in its data table; the data table's changes of many rows made
 # on a thread of their own; the progress window image's cells built off
-# the window's thread; the curves of a line-out made on its own thread; the
+# the window's thread; the curves of a line-out made on its own thread; a
+# netCDF file's opening handed from a run's start to the run's thread; the
 # toolkit's painting threads started up front and a scatter's image painted
 # by a few threads taking pieces of its points in turn; the end of a program whose started thread's work fails;
 # a contour plot's colours made again on a thread of their own, the threads superseded left to end and joined once ended. The check of a variable whose
@@ -121,7 +122,8 @@ didevod_thread_check_counts() {
 # does not take as the program alone does (a stack left by a thread of an
 # earlier test is taken again), and it races nothing.
 declare -gA DIDEVOD_OWN_THREAD_TESTS=(
-  [tests/app/app_tests]='HydroFileCheckWindow.*:HydroFileCheckRun.*:WindowHydroFileRead.*:HydroFileCheckBatch.ATerminationRequest*:HydroFileCheckBatch.CtrlC*:ProgressImageOfAMegapixelRun.AControlWait*-HydroFileCheckRun.WhatAWindowReadsTheChildHasReadFirst:HydroFileCheckWindow.AWindowCloseWhileThePageWaitsEndsTheProgram:HydroFileCheckWindow.ACheckThatNoThreadCanStart*:*Budget.*'
+  [tests/app/app_tests]='HydroFileCheckWindow.*:HydroFileCheckRun.*:WindowHydroFileRead.*:RunStartOpenings.*:HydroFileCheckBatch.ATerminationRequest*:HydroFileCheckBatch.CtrlC*:ProgressImageOfAMegapixelRun.AControlWait*-HydroFileCheckRun.WhatAWindowReadsTheChildHasReadFirst:HydroFileCheckWindow.AWindowCloseWhileThePageWaitsEndsTheProgram:HydroFileCheckWindow.ACheckThatNoThreadCanStart*:*Budget.*'
+  [tests/engine/hydro/engine_hydro_tests]='NetcdfOpenings.AHandover*'
   [tests/display/display_tests]='ImagePlaneCellsInBackground.*'
   [tests/plot/tables/plot_tables_tests]='ManyRowChanges.*'
   [tests/plot/lineout/plot_lineout_tests]='LineoutCurveJob.*'

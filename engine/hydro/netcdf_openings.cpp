@@ -7,8 +7,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 namespace didevod::hydro {
 
@@ -16,6 +19,8 @@ namespace {
 
 // This thread's kept openings, while a scope keeps them.
 thread_local std::vector<std::shared_ptr<netcdf_opening>>* kept_openings = nullptr;
+
+std::atomic<std::size_t> openings_made{0};
 
 std::optional<netcdf_file_identity> identity_of(const std::string& path) {
     struct stat status {};
@@ -50,7 +55,9 @@ std::shared_ptr<netcdf_opening> new_opening(const std::string& path, const netcd
     use_few_chunk_cache_slots();
     int ncid = -1;
     status = netcdf_call(nc_open, path.c_str(), NC_NOWRITE, &ncid);
-    return status == NC_NOERR ? std::make_shared<netcdf_opening>(ncid, path, identity) : nullptr;
+    if (status != NC_NOERR) return nullptr;
+    ++openings_made;
+    return std::make_shared<netcdf_opening>(ncid, path, identity);
 }
 
 // The kept opening of the unchanged file at `path`; an opening of the file
@@ -96,12 +103,39 @@ std::shared_ptr<netcdf_opening> open_netcdf(const std::string& path, int& status
     return opening;
 }
 
+std::size_t netcdf_openings_made() { return openings_made; }
+
+void netcdf_openings_handover::hand_on(netcdf_openings_handover& next) {
+    if (&next != this) next.leave(take());
+}
+
+netcdf_openings_handover::openings netcdf_openings_handover::take() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(openings_, {});
+}
+
+void netcdf_openings_handover::leave(openings&& left) {
+    const std::lock_guard lock(mutex_);
+    openings_.insert(openings_.end(), std::make_move_iterator(left.begin()), std::make_move_iterator(left.end()));
+}
+
 kept_netcdf_openings::kept_netcdf_openings() : outermost_(kept_openings == nullptr) {
     if (outermost_) kept_openings = &openings_;
 }
 
+kept_netcdf_openings::kept_netcdf_openings(netcdf_openings_handover& handover, at_end end) : kept_netcdf_openings() {
+    if (!outermost_) return;
+    openings_ = handover.take();
+    if (end == at_end::leave_in_handover) left_for_ = &handover;
+    // HDF5 keeps its printing of errors per thread: this thread's reads of
+    // the openings it takes are as quiet as those of the thread that made them.
+    if (!openings_.empty()) quiet_hdf5_errors_in_this_thread();
+}
+
 kept_netcdf_openings::~kept_netcdf_openings() {
-    if (outermost_) kept_openings = nullptr;
+    if (!outermost_) return;
+    kept_openings = nullptr;
+    if (left_for_) left_for_->leave(std::move(openings_));
 }
 
 }  // namespace didevod::hydro

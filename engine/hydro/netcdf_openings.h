@@ -9,17 +9,23 @@
 // the file they asked for still there, as long as the file is the same one
 // unchanged (device, inode, size and modification time): a file replaced or
 // written since is opened afresh. The openings are closed when the scope
-// ends; outside any scope every open is an opening of its own, closed with
-// the last reader that holds it.
+// ends, unless it leaves them in a handover for a later scope; outside any
+// scope every open is an opening of its own, closed with the last reader
+// that holds it.
 //
 // Neither the library nor HDF5 may be entered by two threads at once on one
 // file's state: an opening is only ever handed to the thread whose scope
-// keeps it, so no two threads share one.
+// keeps it, so no two threads share one. A scope may also take the openings
+// another thread's scope left in a netcdf_openings_handover (a run's start
+// reads the file, the run's thread reads it again): they are the taking
+// thread's from then on, and closed by the last scope that keeps them.
 
 #include "engine/hydro/hdf5_variable_reads.h"
 #include "engine/hydro/netcdf_dimension_lengths.h"
 
+#include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -67,12 +73,49 @@ private:
 // when it fails.
 std::shared_ptr<netcdf_opening> open_netcdf(const std::string& path, int& status);
 
+// How many openings this process has made: one for each time the library
+// opened a file for the readers.
+std::size_t netcdf_openings_made();
+
+// Openings that a scope left for a later scope, of this thread or another,
+// to keep: no thread works on them meanwhile. Whoever uses it, one thread at
+// a time, hands it on under its lock, so that what the one thread did to an
+// opening is done before the next thread takes it. The openings it still
+// holds when it is destroyed are closed by the destroying thread.
+class netcdf_openings_handover {
+public:
+    netcdf_openings_handover() = default;
+    ~netcdf_openings_handover() = default;
+    netcdf_openings_handover(const netcdf_openings_handover&) = delete;
+    netcdf_openings_handover& operator=(const netcdf_openings_handover&) = delete;
+
+    // Moves every opening held here into `next` (a handover that lives on
+    // where this one ends).
+    void hand_on(netcdf_openings_handover& next);
+
+private:
+    friend class kept_netcdf_openings;
+    using openings = std::vector<std::shared_ptr<netcdf_opening>>;
+    openings take();
+    void leave(openings&& left);
+
+    std::mutex mutex_;
+    openings openings_;
+};
+
 // Keeps this thread's openings from its construction to its end (a run,
 // or the checking process's reads). A scope within another adds nothing:
-// the outer one keeps the openings.
+// the outer one keeps the openings (and leaves a handover given to the
+// inner one as it was).
 class kept_netcdf_openings {
 public:
+    // What a scope given a handover does with its openings at its end:
+    // leave them there for the next scope, or close them.
+    enum class at_end { leave_in_handover, close };
+
     kept_netcdf_openings();
+    // Keeps the openings `handover` holds, taken from it, as this thread's.
+    kept_netcdf_openings(netcdf_openings_handover& handover, at_end end);
     ~kept_netcdf_openings();
     kept_netcdf_openings(const kept_netcdf_openings&) = delete;
     kept_netcdf_openings& operator=(const kept_netcdf_openings&) = delete;
@@ -80,6 +123,7 @@ public:
 private:
     std::vector<std::shared_ptr<netcdf_opening>> openings_;
     bool outermost_;
+    netcdf_openings_handover* left_for_ = nullptr;
 };
 
 }  // namespace didevod::hydro

@@ -8,13 +8,16 @@
 // structure and the mesh) and as a run's check reads it (and the electron
 // temperature and the density at three data sets): each of a mesh's blocks
 // is a variable of its own, read through the library's one unlimited
-// dimension. Run it on a Release build of an idle machine.
+// dimension. And a whole batch run of a mesh of many blocks: its wall time
+// and the peak memory of its largest process. Run it on a Release build of
+// an idle machine.
 
 #include "app/hydro_file_check.h"
 #include "app/hydro_file_check_wait.h"
 #include "tests/app/registered_netcdf_check.h"
 #include "engine/hydro/netcdf_file_check.h"
 #include "tests/app/test_application.h"
+#include "tests/support/blocked_slab_mesh.h"
 #include "tests/support/numbered_exodus_mesh.h"
 #include "tests/support/temp_dir.h"
 
@@ -24,7 +27,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -188,5 +194,90 @@ void BM_Netcdf4RunCheckOfBlocks(benchmark::State& state)
 }
 BENCHMARK(BM_Netcdf4RunCheckOfBlocks)->Arg(1)->Arg(100)->Arg(200)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The exodus_1d example in a directory of its own, its mesh the slab in
+// `blocks` blocks of two zones each, written by ncgen as netCDF-4.
+fs::path ExampleOfBlocks(const fs::path& dir, int blocks)
+{
+    const fs::path examples = fs::path(DIDEVOD_SOURCE_DIR) / "examples";
+    fs::copy(examples / "atomic_data", dir / "atomic_data", fs::copy_options::recursive);
+    fs::copy(examples / "data", dir / "data", fs::copy_options::recursive);
+    const fs::path text = dir / "mesh.cdl";
+    std::ofstream(text) << didevod::test::BlockedSlab{blocks, 2}.Text();
+    const fs::path exo = dir / "data" / "exodus_1d.exo";
+    const std::string command =
+        std::string("\"") + DIDEVOD_NCGEN + "\" -k nc4 -o \"" + exo.string() + "\" \"" + text.string() + "\"";
+    if (std::system(command.c_str()) != 0)
+        std::abort();
+    fs::copy_file(examples / "exodus_1d.spw", dir / "exodus_1d.spw");
+    return dir / "exodus_1d.spw";
+}
+
+// The environment of a batch run: no display, HOME and TMPDIR in `home`.
+std::vector<std::string> BatchEnvironment(const fs::path& home)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string variable = *entry;
+        const std::string name = variable.substr(0, variable.find('='));
+        if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM" && name != "HOME" &&
+            name != "TMPDIR")
+            environment.push_back(variable);
+    }
+    environment.push_back("HOME=" + home.string());
+    environment.push_back("TMPDIR=" + home.string());
+    return environment;
+}
+
+// Runs the batch run of `workspace` into `out` and waits for it; its exit
+// status, and in `peakKiB` the peak resident memory of the largest of it
+// and the processes it waited for (its checking processes).
+int RunBatch(const fs::path& workspace, const fs::path& out, long& peakKiB)
+{
+    std::vector<std::string> arguments{DIDEVOD_EXECUTABLE, "-b", "-i", workspace.string(), "-o", "r", "-d",
+                                       out.string()};
+    std::vector<std::string> environment = BatchEnvironment(out);
+    const auto pointers = [](std::vector<std::string>& texts) {
+        std::vector<char*> list;
+        for (std::string& text : texts)
+            list.push_back(text.data());
+        list.push_back(nullptr);
+        return list;
+    };
+    std::vector<char*> argv = pointers(arguments);
+    std::vector<char*> envp = pointers(environment);
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child)
+        return -1;
+    peakKiB = usage.ru_maxrss;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A batch run of the example on the slab in `state.range(0)` blocks a pass,
+// timed from its start to its end; the counter is the peak memory of its
+// largest process.
+void BM_Netcdf4BatchRunOfBlocks(benchmark::State& state)
+{
+    const didevod::test::TempDir dir;
+    const fs::path workspace = ExampleOfBlocks(dir.path(), static_cast<int>(state.range(0)));
+    long peakKiB = 0;
+    int pass = 0;
+    for (auto _ : state) {
+        const fs::path out = dir.path() / ("out" + std::to_string(++pass));
+        fs::create_directory(out);
+        QElapsedTimer wall;
+        wall.start();
+        const int status = RunBatch(workspace, out, peakKiB);
+        state.SetIterationTime(static_cast<double>(wall.nsecsElapsed()) * 1e-9);
+        if (status != 0)
+            state.SkipWithError("the batch run failed");
+    }
+    state.counters["peak_MB"] = static_cast<double>(peakKiB) / 1024.0;
+}
+BENCHMARK(BM_Netcdf4BatchRunOfBlocks)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace

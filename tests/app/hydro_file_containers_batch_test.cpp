@@ -230,10 +230,10 @@ TEST_F(HydroFileContainersBatch, AMeshOfAHundredBlocksRunsAsItsClassicCopy)
 }
 
 // Opening a netCDF-4 file reads the description of each of its datasets.
-// The run's process opens its file once for the read at the run's start
-// and once for the run, however many steps, blocks and readers read it;
-// a process that checks the reads opens it once.
-TEST_F(HydroFileContainersBatch, EachProcessOpensAMeshOfManyBlocksAtMostTwice)
+// The run's process opens its unchanged file once, for the read at the
+// run's start and the run after it, however many steps, blocks and readers
+// read it; a process that checks the reads opens it once.
+TEST_F(HydroFileContainersBatch, EachProcessOpensAMeshOfManyBlocksOnce)
 {
     const std::string cdl = BlockedSlab{40, 1}.Text();
     const ContainerCase slab{"forty blocks", "exodus_1d", "exodus_1d", nothing, nothing, 0, "", false};
@@ -248,9 +248,8 @@ TEST_F(HydroFileContainersBatch, EachProcessOpensAMeshOfManyBlocksAtMostTwice)
     ASSERT_EQ(run.outcome.status, 0) << run.outcome.out << run.outcome.err;
     // The checking processes end before the run's own process.
     ASSERT_GE(opens.size(), 2u);
-    EXPECT_EQ(opens.back(), 2) << ::testing::PrintToString(opens);
-    for (std::size_t process = 0; process + 1 < opens.size(); ++process)
-        EXPECT_EQ(opens[process], 1) << ::testing::PrintToString(opens);
+    for (const long processOpens : opens)
+        EXPECT_EQ(processOpens, 1) << ::testing::PrintToString(opens);
 }
 
 // A batch run checks its unchanged netCDF-4 file in one process: the

@@ -24,6 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using didevod::hydro::kept_netcdf_openings;
 using didevod::hydro::netcdf_opening;
+using didevod::hydro::netcdf_openings_handover;
+using didevod::hydro::netcdf_openings_made;
 using didevod::hydro::open_netcdf;
 
 // A netCDF-4 mesh of `blocks` blocks written by ncgen at `path`.
@@ -114,6 +116,60 @@ TEST(NetcdfOpenings, AnOpenWaitsWhileAnotherThreadIsInTheLibrary)
     inTheLibrary.unlock();
     reader.join();
     EXPECT_TRUE(opened);
+}
+
+// A file read on one thread and then on another (a run's start, then the
+// run): the first thread's scope leaves its opening in a handover, the next
+// thread's scope takes it over, reads through it and closes it as it ends.
+// An unchanged file is opened once; one touched in between is opened again,
+// and its first opening closed by the thread that took it.
+TEST(NetcdfOpenings, AHandoverPassesTheOpeningOfAnUnchangedFileToTheNextThread)
+{
+    const struct {
+        const char* name;
+        bool touched;
+        std::size_t openings;
+    } cases[] = {
+        {"unchanged", false, 1},
+        {"touched in between", true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        didevod::test::TempDir dir;
+        const fs::path mesh = dir.path() / "mesh.exo";
+        ASSERT_NO_FATAL_FAILURE(WriteMesh(mesh, 2));
+        const std::size_t before = netcdf_openings_made();
+        netcdf_openings_handover startOpenings;
+        std::weak_ptr<netcdf_opening> started;
+        std::thread start([&] {
+            const kept_netcdf_openings kept(startOpenings, kept_netcdf_openings::at_end::leave_in_handover);
+            started = Opened(mesh);
+        });
+        start.join();
+        ASSERT_FALSE(started.expired()) << "the start's opening was closed as its scope ended";
+        if (c.touched)
+            fs::last_write_time(mesh, fs::last_write_time(mesh) + std::chrono::seconds(1));
+
+        netcdf_openings_handover runOpenings;
+        startOpenings.hand_on(runOpenings);
+        std::weak_ptr<netcdf_opening> ran;
+        bool startsOpening = false;
+        std::size_t blocksRead = 0;
+        std::thread run([&] {
+            const kept_netcdf_openings kept(runOpenings, kept_netcdf_openings::at_end::close);
+            const auto opening = Opened(mesh);
+            ASSERT_TRUE(opening);
+            ran = opening;
+            startsOpening = opening == started.lock();
+            blocksRead = Blocks(*opening);
+        });
+        run.join();
+        EXPECT_EQ(netcdf_openings_made() - before, c.openings);
+        EXPECT_EQ(startsOpening, !c.touched);
+        EXPECT_EQ(blocksRead, 2u);
+        EXPECT_TRUE(ran.expired()) << "the run's opening outlived its scope";
+        EXPECT_TRUE(started.expired()) << "the start's opening outlived the run";
+    }
 }
 
 }  // namespace
