@@ -1,9 +1,13 @@
 #include "plot/started_thread.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <filesystem>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <sched.h>
 #include <sys/types.h>
@@ -35,13 +39,37 @@ void WaitUntilReleased(pid_t threadId)
 
 bool SystemGivesAThread()
 {
-    pid_t threadId = 0;
-    std::optional<std::thread> probe = StartThread([&threadId] { threadId = gettid(); });
-    if (!probe)
-        return false;
-    probe->join();
-    WaitUntilReleased(threadId);
-    return true;
+    return ThreadsTheSystemGives(1) == 1;
+}
+
+int ThreadsTheSystemGives(int atMost)
+{
+    std::mutex mutex;
+    std::condition_variable counted;
+    bool released = false;
+    std::vector<pid_t> threadIds(static_cast<std::size_t>(std::max(atMost, 0)));
+    std::vector<std::thread> held;
+    held.reserve(threadIds.size());
+    for (pid_t& threadId : threadIds) {
+        std::optional<std::thread> started = StartThread([&] {
+            threadId = gettid();
+            std::unique_lock lock(mutex);
+            counted.wait(lock, [&released] { return released; });
+        });
+        if (!started)
+            break;
+        held.push_back(std::move(*started));
+    }
+    {
+        const std::lock_guard lock(mutex);
+        released = true;
+    }
+    counted.notify_all();
+    for (std::size_t thread = 0; thread < held.size(); ++thread) {
+        held[thread].join();
+        WaitUntilReleased(threadIds[thread]);
+    }
+    return static_cast<int>(held.size());
 }
 
 long ThreadsOfTheProcess()

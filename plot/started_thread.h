@@ -59,6 +59,13 @@ std::optional<std::thread> StartThread(Work&& work)
 // place rather than be refused.
 bool SystemGivesAThread();
 
+// How many threads, up to `atMost`, the system gives this process now: as
+// many threads of ours are started and held at once until one is refused
+// (under a limit on the user's processes or on the address space), then
+// ended and released again, so that as many of the toolkit's own asked for
+// next take their places.
+int ThreadsTheSystemGives(int atMost);
+
 // The threads of this process the system counts now.
 long ThreadsOfTheProcess();
 

@@ -1,5 +1,6 @@
 #include "plot/toolkit_painting_threads.h"
 
+#include "plot/opengl_driver_threads.h"
 #include "plot/started_thread.h"
 
 #include <QSemaphore>
@@ -29,8 +30,13 @@ int KeepToolkitPaintingThreads()
 
 bool PrepareWindowPainting()
 {
-    if (KeepToolkitPaintingThreads() > 0)
+    const char* notStarted = nullptr;
+    if (KeepToolkitPaintingThreads() == 0)
+        notStarted = "painting";
+    else if (!FitOpenGLDriverThreads())
+        notStarted = "OpenGL driver";
+    if (notStarted == nullptr)
         return true;
-    std::fprintf(stderr, "%s\n", qPrintable(ThreadNotStartedText(QStringLiteral("painting"))));
+    std::fprintf(stderr, "%s\n", qPrintable(ThreadNotStartedText(QString::fromLatin1(notStarted))));
     return false;
 }

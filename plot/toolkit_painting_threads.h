@@ -22,9 +22,12 @@
 int KeepToolkitPaintingThreads();
 
 // For a program about to show its windows: keeps the toolkit's painting
-// threads, or says "Unable to start the painting thread." on standard error
-// and returns false when the system gives none, as the program cannot paint.
-// The program then ends with kNoPaintingThreadStatus, as one ends whose
-// failure leaves it nothing to do.
+// threads and then fits the OpenGL driver's to what is left
+// (FitOpenGLDriverThreads), or says "Unable to start the painting thread."
+// on standard error and returns false when the system gives none, as the
+// program cannot paint, or "Unable to start the OpenGL driver thread." when
+// the driver could not start its own, as no graph could be drawn. The
+// program then ends with kNoPaintingThreadStatus, as one ends whose failure
+// leaves it nothing to do.
 bool PrepareWindowPainting();
 inline constexpr int kNoPaintingThreadStatus = 3;

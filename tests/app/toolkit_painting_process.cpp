@@ -18,6 +18,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace didevod::test {
 namespace {
@@ -39,7 +40,7 @@ struct ProbedEnd {
 // (painting_probe_preload.cpp), on an X screen if it draws there or when
 // `onScreen`; a program still running after the bound waits for a thread
 // that never came, and is killed.
-ProbedEnd RunProbed(const Program& program, const char* probe, bool onScreen = false)
+ProbedEnd RunProbed(const Program& program, const std::string& probe, bool onScreen = false)
 {
     const ConfiguredUser user;
     std::optional<VirtualScreen> screen;
@@ -52,7 +53,7 @@ ProbedEnd RunProbed(const Program& program, const char* probe, bool onScreen = f
         environment = EnvironmentOnScreen(screen->Display(), user.home.Path());
     }
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(DIDEVOD_PAINTING_PROBE_LIBRARY));
-    environment.insert(QStringLiteral("DIDEVOD_PAINTING_PROBE"), QString::fromLatin1(probe));
+    environment.insert(QStringLiteral("DIDEVOD_PAINTING_PROBE"), QString::fromStdString(probe));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -108,6 +109,45 @@ TEST_P(ToolkitPaintingThreads, NoThreadFromTheStartEndsTheProgramWithItsMessage)
         EXPECT_NE(end.out.find("Unable to start the D-Bus thread.\n"), std::string::npos) << end.out;
         EXPECT_EQ(end.out.find("painted"), std::string::npos) << end.out;
     }
+}
+
+// The OpenGL driver starts its threads as the first OpenGL context is made,
+// and a frame waits for ever for a rasterizer thread the system refused.
+// Under a limit on the user's processes from the program's first line, at
+// every count from none to more than the driver asks for on this machine,
+// the program either ends at once naming the thread it could not start, or
+// shows its window and paints, with OpenGL too. It paints from the count
+// its own needs fit: Qt's D-Bus thread, the reader of its X connection's
+// events and one painting thread. Refused the driver's threads alone, it
+// says so rather than wait for them.
+TEST_P(ToolkitPaintingThreads, UnderALimitFromTheStartTheProgramPaintsWithOpenGLOrNamesTheThreadItLacks)
+{
+    constexpr int kFewestToPaint = 3;
+    const int most = 2 * static_cast<int>(std::thread::hardware_concurrency()) + 8;
+    for (int more = 0; more <= most; ++more) {
+        const std::string probe = "nproc=" + std::to_string(more) + " from the start";
+        SCOPED_TRACE(probe);
+        const ProbedEnd end = RunProbed(GetParam(), probe, true);
+        if (!end.ended) {
+            ADD_FAILURE() << "the program waits for ever\n" << end.out;
+            break;
+        }
+        EXPECT_FALSE(end.crashed) << end.out;
+        if (more >= kFewestToPaint) {
+            EXPECT_EQ(end.status, 0) << end.out;
+            EXPECT_NE(end.out.find("painted with OpenGL\n"), std::string::npos) << end.out;
+        } else {
+            EXPECT_EQ(end.status, 3) << end.out;
+            EXPECT_NE(end.out.find("Unable to start the "), std::string::npos) << end.out;
+            EXPECT_EQ(end.out.find("painted"), std::string::npos) << end.out;
+        }
+    }
+    const ProbedEnd refused = RunProbed(GetParam(), "refused to the OpenGL driver", true);
+    ASSERT_TRUE(refused.ended) << "the program waits for ever\n" << refused.out;
+    EXPECT_FALSE(refused.crashed) << refused.out;
+    EXPECT_EQ(refused.status, 3) << refused.out;
+    EXPECT_NE(refused.out.find("Unable to start the OpenGL driver thread.\n"), std::string::npos) << refused.out;
+    EXPECT_EQ(refused.out.find("painted"), std::string::npos) << refused.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ToolkitPaintingThreads,

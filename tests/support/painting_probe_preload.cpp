@@ -18,6 +18,16 @@
 //                 program is first made the only process of a user of its
 //                 own, as the limit does not hold the superuser
 //
+// or from before the program's first line, and then paints at once as its
+// first window shows, with OpenGL too (a frame drawn and read back, as a
+// graph's: "painted with OpenGL" once it has the colour it was cleared to):
+//
+//   nproc=K from the start
+//                 the same limit, K tasks more than the program's first
+//   refused to the OpenGL driver
+//                 pthread_create refuses every thread whose code lies in
+//                 an OpenGL driver (a DRI module), and no other
+//
 // Qt's pool ends an idle thread after 30 s; the program starts with the
 // pool told to end one after kIdleEndMs, before the program's own start code
 // runs, so that a program that leaves the pool as it is has no idle thread
@@ -26,6 +36,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPainter>
 #include <QThreadPool>
 #include <QTimer>
@@ -77,6 +90,28 @@ bool RefusedToDBus()
     return std::strcmp(Probe(), "refused to D-Bus") == 0;
 }
 
+bool RefusedToTheOpenGLDriver()
+{
+    return std::strcmp(Probe(), "refused to the OpenGL driver") == 0;
+}
+
+bool LimitedFromTheStart()
+{
+    return std::strncmp(Probe(), "nproc=", 6) == 0 && std::strstr(Probe(), " from the start") != nullptr;
+}
+
+bool PaintsAtOnce()
+{
+    return LimitedFromTheStart() || RefusedToTheOpenGLDriver();
+}
+
+bool InAnOpenGLDriver(void* (*start)(void*))
+{
+    Dl_info info{};
+    return dladdr(reinterpret_cast<void*>(start), &info) != 0 && info.dli_fname != nullptr &&
+           std::strstr(info.dli_fname, "_dri.so") != nullptr;
+}
+
 // Whether a frame of the calling thread's stack is code of Qt's D-Bus module.
 bool AskedForByDBus()
 {
@@ -93,7 +128,7 @@ bool AskedForByDBus()
 
 void TakeThreadsAway()
 {
-    if (RefusedToDBus())
+    if (RefusedToDBus() || PaintsAtOnce())
         return;
     if (std::strncmp(Probe(), "nproc=", 6) == 0)
         LimitTasks(std::strtol(Probe() + 6, nullptr, 10));
@@ -122,6 +157,42 @@ void PaintLarge(QWidget* window)
     (void)scaled;
 }
 
+// Clears a frame of its own with OpenGL and reads a pixel of it back, which
+// waits until the driver has drawn the frame.
+bool PaintWithOpenGL()
+{
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    if (!context.create() || !context.makeCurrent(&surface))
+        return false;
+    QOpenGLFunctions* gl = context.functions();
+    GLuint texture = 0;
+    gl->glGenTextures(1, &texture);
+    gl->glBindTexture(GL_TEXTURE_2D, texture);
+    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 512, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    GLuint frame = 0;
+    gl->glGenFramebuffers(1, &frame);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, frame);
+    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    gl->glClearColor(0.0F, 1.0F, 0.0F, 1.0F);
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+    unsigned char pixel[4] = {};
+    gl->glReadPixels(300, 200, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    gl->glDeleteFramebuffers(1, &frame);
+    gl->glDeleteTextures(1, &texture);
+    context.doneCurrent();
+    return pixel[0] == 0 && pixel[1] == 255 && pixel[2] == 0;
+}
+
+void PaintAtOnce(QWidget* window)
+{
+    PaintLarge(window);
+    std::fputs(PaintWithOpenGL() ? "painted with OpenGL\n" : "painted without OpenGL\n", stdout);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 void PaintWithoutThreads(QWidget* window)
 {
     PaintLarge(window);  // the pool makes its threads, as at a window's first paints
@@ -144,7 +215,8 @@ protected:
         auto* widget = qobject_cast<QWidget*>(receiver);
         if (!shown_ && event->type() == QEvent::Show && widget != nullptr && widget->isWindow()) {
             shown_ = true;
-            QTimer::singleShot(0, widget, [widget] { PaintWithoutThreads(widget); });
+            QTimer::singleShot(0, widget,
+                               [widget] { PaintsAtOnce() ? PaintAtOnce(widget) : PaintWithoutThreads(widget); });
         }
         return false;
     }
@@ -165,6 +237,8 @@ Q_COREAPP_STARTUP_FUNCTION(StartProbe)
 {
     if (std::strcmp(Probe(), "refused from the start") == 0)
         threadsRefused = true;
+    else if (LimitedFromTheStart())
+        LimitTasks(std::strtol(Probe() + 6, nullptr, 10));
 }
 
 }  // namespace
@@ -172,7 +246,7 @@ Q_COREAPP_STARTUP_FUNCTION(StartProbe)
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
                               void* argument)
 {
-    if (threadsRefused || (RefusedToDBus() && AskedForByDBus()))
+    if (threadsRefused || (RefusedToDBus() && AskedForByDBus()) || (RefusedToTheOpenGLDriver() && InAnOpenGLDriver(start)))
         return EAGAIN;
     using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
     static const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));

@@ -1,0 +1,25 @@
+#pragma once
+
+// The software OpenGL driver of X servers without a graphics card (Mesa's
+// llvmpipe, Mesa 22.3: lp_screen.c, lp_rast.c, lp_setup.c) starts its
+// threads once for the process's life, as the process's first OpenGL
+// context is made: LP_NUM_THREADS rasterizer threads (by default one a CPU
+// of the process's affinity mask where it has more than one, none
+// otherwise; at most 32), as many compute workers and one writer of its
+// shader cache. A rasterizer thread the system refuses then (under a limit
+// on the user's processes or on the address space) is left out, but every
+// frame still waits until as many rasterizers as asked for have drawn it:
+// the first frame a window composes with OpenGL (a graph's, in
+// QRhi::endFrame) waits for ever. With none asked for, the driver draws on
+// the thread that draws.
+//
+// FitOpenGLDriverThreads makes the process's first OpenGL context after
+// finding how many threads the system gives (ThreadsTheSystemGives), with
+// the driver told to ask for no more than fit beside a few of the
+// program's own; a number the user set is kept where it fits. The
+// setting is back as it was once the context is made (programs started
+// later find their own). Returns false when the driver still could not
+// start every rasterizer thread it asked for (another process of the user
+// took the room meanwhile): no frame of it could end. True too where no
+// context can be made: the program finds that out for itself.
+bool FitOpenGLDriverThreads();
