@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
@@ -38,6 +39,19 @@ QSizePolicy PreferredWithStretch(int horizontal, int vertical)
 // The wait between one graph's first scene and letting the next go: long
 // enough that the event loop takes what came meanwhile first.
 constexpr int kTurnBetweenScenesMs = 10;
+
+// A plain white widget of the graph's size policy, which holds its place in
+// the splitter until the graph takes it.
+QWidget* NewStandIn(const QWidget& graph, QWidget* parent)
+{
+    auto* standIn = new QWidget(parent);
+    standIn->setSizePolicy(graph.sizePolicy());
+    QPalette palette = standIn->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    standIn->setPalette(palette);
+    standIn->setAutoFillBackground(true);
+    return standIn;
+}
 
 QSplitter* NewSplitter(Qt::Orientation orientation, QWidget* parent, const char* name)
 {
@@ -96,19 +110,25 @@ void VLineoutWindow::CreateGraphs()
     const QString x = QStringLiteral("X Axis");
     const QString y = QStringLiteral("Y Axis");
     const QString z = QStringLiteral("Z Axis");
-    verticalGraph_ = new VLineoutWidget(this, top, x, y, z, kLineLayerType);
+    // The line-out graphs wait outside the splitters, hidden, until their
+    // turns: a graph makes its GL context when it is first shown.
+    verticalGraph_ = new VLineoutWidget(this, centralWidget(), x, y, z, kLineLayerType);
     contourGraph_ = new VLineoutWidget(this, top, x, y, z, kContourLayerType);
     userFrame_ = new QFrame(bottom);
     userFrame_->setObjectName(QStringLiteral("user frame"));
-    horizontalGraph_ = new VLineoutWidget(this, bottom, x, y, z, kLineLayerType);
+    horizontalGraph_ = new VLineoutWidget(this, centralWidget(), x, y, z, kLineLayerType);
     verticalGraph_->setSizePolicy(PreferredWithStretch(0, 2));
     userFrame_->setSizePolicy(PreferredWithStretch(0, 2));
     contourGraph_->setSizePolicy(PreferredWithStretch(0, 3));
     horizontalGraph_->setSizePolicy(PreferredWithStretch(0, 3));
-    top->addWidget(verticalGraph_);
+    verticalGraph_->hide();
+    horizontalGraph_->hide();
+    verticalStandIn_ = NewStandIn(*verticalGraph_, top);
+    horizontalStandIn_ = NewStandIn(*horizontalGraph_, bottom);
+    top->addWidget(verticalStandIn_);
     top->addWidget(contourGraph_);
     bottom->addWidget(userFrame_);
-    bottom->addWidget(horizontalGraph_);
+    bottom->addWidget(horizontalStandIn_);
     VLineoutWindowBaseLayout->addWidget(vertical, 0, 0);
 }
 
@@ -119,18 +139,41 @@ void VLineoutWindow::HoldGraphScenes()
         connect(graph, &VGLGraphWidget::SceneMade, this, [this, graph] {
             if (graph == sceneAwaited_) {
                 sceneAwaited_ = nullptr;
-                QTimer::singleShot(kTurnBetweenScenesMs, this, &VLineoutWindow::LetNextGraphSceneGo);
+                LetNextGraphSceneGoInATurn();
             }
         });
     }
+    LetNextGraphSceneGoInATurn();
+}
+
+void VLineoutWindow::LetNextGraphSceneGoInATurn()
+{
+    if (graphTurnDue_) {
+        return;
+    }
+    graphTurnDue_ = true;
     QTimer::singleShot(kTurnBetweenScenesMs, this, &VLineoutWindow::LetNextGraphSceneGo);
 }
 
 void VLineoutWindow::LetNextGraphSceneGo()
 {
+    graphTurnDue_ = false;
+    // A graph let go in a hidden window makes its scene when the window
+    // shows again: the turns go on from there.
+    if (sceneAwaited_ != nullptr) {
+        return;
+    }
     // The contour graph first, where the user places the cross-hair.
     for (VLineoutWidget* graph : {contourGraph_.data(), verticalGraph_.data(), horizontalGraph_.data()}) {
-        if (graph == nullptr || !graph->IsSceneHeld()) {
+        if (graph == nullptr) {
+            continue;
+        }
+        if (StandInOf(graph) != nullptr) {
+            PlaceGraph(graph);
+            LetNextGraphSceneGoInATurn();
+            return;
+        }
+        if (!graph->IsSceneHeld()) {
             continue;
         }
         graph->HoldScene(false);
@@ -145,10 +188,44 @@ void VLineoutWindow::LetNextGraphSceneGo()
     }
 }
 
+QWidget* VLineoutWindow::StandInOf(const VLineoutWidget* graph) const
+{
+    if (graph == nullptr) {
+        return nullptr;
+    }
+    if (graph == verticalGraph_) {
+        return verticalStandIn_;
+    }
+    return graph == horizontalGraph_ ? horizontalStandIn_.data() : nullptr;
+}
+
+void VLineoutWindow::PlaceGraph(VLineoutWidget* graph)
+{
+    QWidget* standIn = StandInOf(graph);
+    auto* splitter = qobject_cast<QSplitter*>(standIn->parentWidget());
+    // The graph takes the stand-in's geometry, and its shown or hidden state.
+    const bool shown = !standIn->isHidden();
+    splitter->replaceWidget(splitter->indexOf(standIn), graph);
+    graph->setVisible(shown);
+    delete standIn;
+}
+
+void VLineoutWindow::ShowGraph(VLineoutWidget* graph, bool shown)
+{
+    if (graph == nullptr) {
+        return;
+    }
+    QWidget* standIn = StandInOf(graph);
+    QWidget* shownInPlace = standIn != nullptr ? standIn : graph;
+    shownInPlace->setVisible(shown);
+}
+
 bool VLineoutWindow::IsHoldingGraphScenes() const
 {
     const QList<VLineoutWidget*> graphs = Graphs();
-    return std::any_of(graphs.begin(), graphs.end(), [](const VLineoutWidget* graph) { return graph->IsSceneHeld(); });
+    return std::any_of(graphs.begin(), graphs.end(), [this](const VLineoutWidget* graph) {
+        return graph->IsSceneHeld() || !IsGraphPlaced(graph);
+    });
 }
 
 void VLineoutWindow::CreateMoveButtons()
@@ -492,23 +569,17 @@ void VLineoutWindow::DoRescaleAll()
 
 void VLineoutWindow::DoViewContour(bool on)
 {
-    if (contourGraph_ != nullptr) {
-        contourGraph_->setVisible(on);
-    }
+    ShowGraph(contourGraph_, on);
 }
 
 void VLineoutWindow::DoViewHLineout(bool on)
 {
-    if (horizontalGraph_ != nullptr) {
-        horizontalGraph_->setVisible(on);
-    }
+    ShowGraph(horizontalGraph_, on);
 }
 
 void VLineoutWindow::DoViewVLineout(bool on)
 {
-    if (verticalGraph_ != nullptr) {
-        verticalGraph_->setVisible(on);
-    }
+    ShowGraph(verticalGraph_, on);
 }
 
 void VLineoutWindow::DoMoveUp()

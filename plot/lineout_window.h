@@ -74,8 +74,12 @@ public:
     QString GetWorkingDir() const { return workingDir_; }
     QString GetHelpPath() const { return helpPath_; }
     const SelectedItem& GetCrossHairItem() const { return crossHairItem_; }
-    // Whether a graph still waits to make its first scene.
+    // Whether a graph still waits to come into the window or to make its
+    // first scene.
     bool IsHoldingGraphScenes() const;
+    // Whether the graph has taken its place in the window (a line-out graph
+    // waits a few event-loop turns after the window's first show).
+    bool IsGraphPlaced(const VLineoutWidget* graph) const { return graph != nullptr && StandInOf(graph) == nullptr; }
     // Whether the curves of the regions for the cross-hair's place are still
     // being made off the window's thread.
     bool IsMakingCurves() const { return curves_ != nullptr; }
@@ -125,9 +129,19 @@ private:
     void EnableMoveButtons(bool enabled);
     // The graphs make their first scenes one an event-loop turn, the
     // contour graph first: each is held until the one before it has made
-    // its scene (or is not shown), then let go a turn later.
+    // its scene (or is not shown), then let go a turn later. A line-out
+    // graph also takes its place in the window (and makes its GL context
+    // there) in a turn of its own before it is let go; a white stand-in
+    // holds its place until then.
     void HoldGraphScenes();
     void LetNextGraphSceneGo();
+    void LetNextGraphSceneGoInATurn();
+    // The stand-in that still holds the graph's place, or null.
+    QWidget* StandInOf(const VLineoutWidget* graph) const;
+    // The graph in its stand-in's place, shown or hidden as the stand-in was.
+    void PlaceGraph(VLineoutWidget* graph);
+    // Shows or hides the graph, or its stand-in while it waits.
+    void ShowGraph(VLineoutWidget* graph, bool shown);
     void HideReadout();
     // ---- Line-out extraction (lineout_window_plots.cpp)
     // The curves of the regions through the cross-hair's lines made on a
@@ -166,6 +180,11 @@ private:
     QPointer<VContourPlot> plot_;
     // The graph let go last, whose first scene lets the next go.
     QPointer<VLineoutWidget> sceneAwaited_;
+    // The places of the line-out graphs until they take them.
+    QPointer<QWidget> verticalStandIn_;
+    QPointer<QWidget> horizontalStandIn_;
+    // Whether a turn that lets the next graph go is due.
+    bool graphTurnDue_ = false;
     std::uint64_t curveJobs_ = 0;  // numbers the jobs started
     std::thread::id curvesMadeOn_;
     // Declared last, so that it stops its thread before the rest goes.

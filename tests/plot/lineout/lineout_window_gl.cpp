@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -84,7 +85,9 @@ TEST_F(LineoutWindowGL, TheGraphsMakeTheirFirstScenesInTurnsOfTheirOwn)
     struct FirstScene {
         int graph;
         int turn;
-        std::vector<int> scenesOfAll;
+        // Whether each graph had made a scene: the contour graph may make
+        // more as the line-outs come.
+        std::vector<bool> scenesOfAll;
     };
     std::vector<FirstScene> firsts;
     for (int i = 0; i < graphs.size(); ++i) {
@@ -94,20 +97,90 @@ TEST_F(LineoutWindowGL, TheGraphsMakeTheirFirstScenesInTurnsOfTheirOwn)
             }
             FirstScene first{i, turns, {}};
             for (const VLineoutWidget* graph : graphs) {
-                first.scenesOfAll.push_back(graph->ScenesMade());
+                first.scenesOfAll.push_back(graph->ScenesMade() > 0);
             }
             firsts.push_back(first);
         });
     }
     ASSERT_TRUE(QTest::qWaitFor([&firsts] { return firsts.size() == 3; }, 10000));
     EXPECT_FALSE(window->IsHoldingGraphScenes());
-    const std::vector<std::vector<int>> scenesAtEachFirst{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}};
+    const std::vector<std::vector<bool>> scenesAtEachFirst{
+        {true, false, false}, {true, true, false}, {true, true, true}};
     for (std::size_t k = 0; k < firsts.size(); ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(firsts[k].graph, int(k));
         EXPECT_EQ(firsts[k].scenesOfAll, scenesAtEachFirst[k]);
         if (k > 0) {
             EXPECT_GT(firsts[k].turn, firsts[k - 1].turn) << "two first scenes in one turn";
+        }
+    }
+}
+
+// Making a graph's GL context costs about as much as its first scene: the
+// window shows with the contour graph's alone, and each line-out graph takes
+// its place (and makes its context) in a turn of its own, also when the
+// user hides one with the View menu or closes the window before its turn.
+TEST_F(LineoutWindowGL, TheLineOutGraphsMakeTheirGLContextsInTurnsOfTheirOwn)
+{
+    ShowRegion(MakeR1());
+    enum class BeforeTheTurns { Nothing, HideTheVerticalLineOut, CloseTheWindowAWhile };
+    const struct {
+        const char* name;
+        BeforeTheTurns before;
+        // Contour, vertical, horizontal.
+        std::vector<bool> contextsAtTheEnd;
+    } cases[] = {
+        {"nothing", BeforeTheTurns::Nothing, {true, true, true}},
+        {"the vertical line-out hidden", BeforeTheTurns::HideTheVerticalLineOut, {true, false, true}},
+        {"the window closed a while", BeforeTheTurns::CloseTheWindowAWhile, {true, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete window.data();
+        source->GetToolBarContour()->DoLineOut();
+        window = VLineoutWindow::FindWindowOf(plot);
+        ASSERT_NE(window, nullptr);
+        const QList<VLineoutWidget*> graphs{window->GetContourGraph(), window->GetVerticalGraph(),
+                                            window->GetHorizontalGraph()};
+        const auto contexts = [&graphs] {
+            std::vector<bool> made;
+            for (const VLineoutWidget* graph : graphs) {
+                made.push_back(graph->context() != nullptr);
+            }
+            return made;
+        };
+        EXPECT_EQ(contexts(), (std::vector<bool>{true, false, false})) << "made as the window was shown";
+        // The contexts at each turn of the event loop: a timer of no wait
+        // fires once in each.
+        std::vector<std::vector<bool>> atEachTurn{contexts()};
+        QTimer turn;
+        QObject::connect(&turn, &QTimer::timeout, [&] { atEachTurn.push_back(contexts()); });
+        turn.start(0);
+        if (c.before == BeforeTheTurns::HideTheVerticalLineOut) {
+            window->DoViewVLineout(false);
+        } else if (c.before == BeforeTheTurns::CloseTheWindowAWhile) {
+            window->close();
+            QTest::qWait(200);
+            EXPECT_EQ(contexts(), (std::vector<bool>{true, false, false})) << "made while the window was closed";
+            EXPECT_TRUE(window->IsHoldingGraphScenes());
+            window->show();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->IsHoldingGraphScenes(); }, 10000));
+        turn.stop();
+        EXPECT_EQ(contexts(), c.contextsAtTheEnd);
+        for (std::size_t k = 1; k < atEachTurn.size(); ++k) {
+            const auto made = [](const std::vector<bool>& of) { return std::count(of.begin(), of.end(), true); };
+            EXPECT_LE(made(atEachTurn[k]), made(atEachTurn[k - 1]) + 1) << "two contexts made in turn " << k;
+        }
+        for (const VLineoutWidget* graph : graphs) {
+            EXPECT_TRUE(window->IsGraphPlaced(graph));
+        }
+        EXPECT_EQ(window->GetVerticalGraph()->isVisible(), c.before != BeforeTheTurns::HideTheVerticalLineOut);
+        if (c.before == BeforeTheTurns::HideTheVerticalLineOut) {
+            // Shown again, it makes its context and its scene then.
+            window->DoViewVLineout(true);
+            EXPECT_TRUE(QTest::qWaitFor([&graphs] { return graphs[1]->ScenesMade() > 0; }, 10000));
+            EXPECT_NE(graphs[1]->context(), nullptr);
         }
     }
 }
