@@ -38,12 +38,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <functional>
 #include <latch>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -600,6 +602,75 @@ TEST(ViewerFirstCut, AStoppedFirstCutGoesThroughAFewThousandPointsAtMost)
         EXPECT_GE(first.pointsGoneThrough, c.leastGoneThrough);
         EXPECT_LE(first.pointsGoneThrough, c.mostGoneThrough);
     }
+}
+
+// What a graph's first cut told its meter: the points it had gone through
+// when it asked for its graph's close, and at its end.
+struct FirstCutTold {
+    static inline std::size_t closeAt = 0;  // none: 0
+    static inline std::atomic<bool> closeAsked = false;
+    static inline std::atomic<std::size_t> atClose = 0;
+    static inline std::atomic<std::size_t> atEnd = 0;
+
+    // Once the cut has gone through closeAt points, it waits for the graph
+    // to go (a few seconds at most, so that a cut that never sees it fails
+    // rather than hangs).
+    static void Meter(std::size_t points, bool ended, const std::atomic<bool>& graphGone)
+    {
+        if (ended) {
+            atEnd = points;
+            return;
+        }
+        if (closeAt == 0 || closeAsked || points < closeAt)
+            return;
+        atClose = points;
+        closeAsked = true;
+        for (int wait = 0; wait < 10'000 && !graphGone; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+};
+
+// A graph closed while its curve's first cut is made on the cutting thread
+// (a view closed, the viewer quitting) stops the cut: it goes through a few
+// thousand points after the close at most rather than the rest of its two
+// passes over the million.
+TEST(ViewerFirstCut, AGraphClosedDuringItsFirstCutStopsItWithinAFewThousandPoints)
+{
+    PlotTestApplication();
+    constexpr std::size_t kMillion = 1'000'000;
+    const std::shared_ptr<const Curve> spectrum = Spectrum(int(kMillion));
+    const struct {
+        std::size_t closeAt;
+        std::size_t leastAtEnd;
+        std::size_t mostAfterClose;
+    } cases[] = {
+        {0, 2 * kMillion, 2 * kMillion},
+        {100'000, 0, std::size_t(StopLooks::kValuesBetweenLooks) + 1},
+    };
+    SetFirstCutMeter(&FirstCutTold::Meter);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closeAt == 0 ? "left open" : "closed during the cut");
+        FirstCutTold::closeAt = c.closeAt;
+        FirstCutTold::closeAsked = false;
+        FirstCutTold::atClose = 0;
+        FirstCutTold::atEnd = 0;
+        std::unique_ptr<VGLGraphWidget> graph = SpectrumGraph();
+        MakeCurveOffWindowThread(
+            graph.get(), [spectrum](QString*) { return std::optional<Curve>(*spectrum); },
+            [](std::optional<CurveWithFirstPoints>, const QString&) {});
+        if (c.closeAt != 0) {
+            for (int wait = 0; wait < 100'000 && !FirstCutTold::closeAsked; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_TRUE(FirstCutTold::closeAsked);
+            graph.reset();  // waits for the cut under way
+        } else {
+            WaitUntilCurvesCut(graph.get());
+        }
+        EXPECT_GE(FirstCutTold::atEnd.load(), c.leastAtEnd);
+        EXPECT_LE(FirstCutTold::atEnd.load() - FirstCutTold::atClose.load(), c.mostAfterClose)
+            << "of " << FirstCutTold::atEnd.load() << " gone through";
+    }
+    SetFirstCutMeter(nullptr);
 }
 
 }  // namespace
