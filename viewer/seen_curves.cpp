@@ -346,6 +346,10 @@ private:
                 PointsDrawn<int> first = FirstDrawnPoints(*curve, FirstCutStop());
                 if (const FirstCutMeter meter = firstCutMeter.load())
                     meter(first.pointsGoneThrough, true, stop_);
+                // The graph has gone: its columns, seconds of copying at
+                // ten million points, would hold its close for nothing.
+                if (first.stopped)
+                    return;
                 CurveColumns columns = CurveColumnsOf(*curve);
                 result->emplace(CurveWithFirstPoints{std::make_shared<const Curve>(std::move(*curve)),
                                                      std::move(columns), std::move(first)});

@@ -8,6 +8,8 @@
 // idle machine. Then the longest hold of a change of the whole flux column
 // by a formula up to its new cut drawn, with the points drawn until then.
 //
+// Last, the close of a graph during its curve's first cut.
+//
 // On the Release build:
 //   QT_QPA_PLATFORM=offscreen build-rel/tests/viewer/viewer_bench --benchmark_filter=EditedCurve
 // (SecondGraphOfChangedSet below paints, under Xvfb.)
@@ -31,9 +33,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -211,6 +217,84 @@ void SecondGraphOfChangedSet(benchmark::State& state)
 
 }  // namespace
 
+// A graph closed (as the viewer's quit closes its views) while its curve's
+// first cut of 10^7 points is made on the cutting thread, once the cut has
+// gone through `closeAt` points: a rising spectrum closed in its first
+// pass, and a scatter (x and y anywhere, drawn from an image of its
+// segments) closed while its image is painted. Reported: the seconds from
+// the close to its end ("close_s", the window's thread waiting for the cut
+// to stop) and the points the cut went through after the close
+// ("after_close_points").
+struct FirstCutClose {
+    static inline std::size_t closeAt = 0;
+    static inline std::atomic<bool> closeAsked = false;
+    static inline std::atomic<std::size_t> atClose = 0;
+    static inline std::atomic<std::size_t> atEnd = 0;
+
+    static void Meter(std::size_t points, bool ended, const std::atomic<bool>& graphGone)
+    {
+        if (ended) {
+            atEnd = points;
+            return;
+        }
+        if (closeAsked || points < closeAt)
+            return;
+        atClose = points;
+        closeAsked = true;
+        while (!graphGone)
+            std::this_thread::yield();
+    }
+};
+
+void GraphClosedDuringFirstCut(benchmark::State& state, bool scatter)
+{
+    PlotTestApplication();
+    constexpr int kPoints = 10'000'000;
+    auto curve = std::make_shared<Curve>(*LargeSpectrum(kPoints));
+    if (scatter) {
+        std::mt19937 random(5);
+        std::uniform_real_distribution<double> anywhere(0.0, 1.0);
+        for (int i = 0; i < kPoints; ++i) {
+            curve->x[std::size_t(i)] = anywhere(random);
+            curve->y[std::size_t(i)] = anywhere(random);
+        }
+    }
+    // The points the cut's own thread tells of when the cut is not
+    // stopped; the close comes a quarter of the way through the spectrum's
+    // first pass, and a million points before the end of the scatter's,
+    // in its image (whose other painters do not tell).
+    std::size_t told = 0;
+    FirstDrawnPoints(*curve, CutStop([&told](std::int64_t points) {
+        told += std::size_t(points);
+        return false;
+    }));
+    FirstCutClose::closeAt = scatter ? told - 1'000'000 : told / 8;
+    SetFirstCutMeter(&FirstCutClose::Meter);
+    double close = 0;
+    std::size_t afterClose = 0;
+    for (auto _ : state) {
+        FirstCutClose::closeAsked = false;
+        std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(nullptr, {"Spectrum", "Photon energy", "Flux"}, {}, false));
+        MakeCurveOffWindowThread(
+            graph.get(), [curve](QString*) { return std::optional<Curve>(*curve); },
+            [](std::optional<CurveWithFirstPoints>, const QString&) {});
+        FirstCutClose::atEnd = 0;
+        while (!FirstCutClose::closeAsked && FirstCutClose::atEnd == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!FirstCutClose::closeAsked) {
+            state.SkipWithError("the cut ended before the close");
+            break;
+        }
+        close = std::max(close, SecondsOf([&] { graph.reset(); }));
+        afterClose = std::max(afterClose, FirstCutClose::atEnd - FirstCutClose::atClose);
+    }
+    SetFirstCutMeter(nullptr);
+    state.counters["close_s"] = close;
+    state.counters["after_close_points"] = double(afterClose);
+}
+
+BENCHMARK_CAPTURE(GraphClosedDuringFirstCut, Spectrum, false)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK_CAPTURE(GraphClosedDuringFirstCut, Scatter, true)->Unit(benchmark::kSecond)->Iterations(3);
 BENCHMARK(SecondGraphOfChangedSet)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(ChangedCurveColumn)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kSecond)->Iterations(2);
 BENCHMARK(EditedCurve)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kSecond)->Iterations(3);
