@@ -22,6 +22,7 @@
 #include "plot/plot_data.h"
 #include "plot/set_data_dialog.h"
 #include "tests/plot/plot_test_support.h"
+#include "tests/viewer/first_cut_close.h"
 #include "tests/viewer/window_thread_holds.h"
 #include "viewer/result_graphs.h"
 #include "viewer/seen_curves.h"
@@ -218,34 +219,12 @@ void SecondGraphOfChangedSet(benchmark::State& state)
 }  // namespace
 
 // A graph closed (as the viewer's quit closes its views) while its curve's
-// first cut of 10^7 points is made on the cutting thread, once the cut has
-// gone through `closeAt` points: a rising spectrum closed in its first
-// pass, and a scatter (x and y anywhere, drawn from an image of its
-// segments) closed while its image is painted. Reported: the seconds from
+// first cut of 10^7 points is made on the cutting thread: a rising
+// spectrum closed in its first pass, and a scatter (x and y anywhere,
+// drawn from an image of its segments) closed in its pass over y. Reported: the seconds from
 // the close to its end ("close_s", the window's thread waiting for the cut
 // to stop) and the points the cut went through after the close
 // ("after_close_points").
-struct FirstCutClose {
-    static inline std::size_t closeAt = 0;
-    static inline std::atomic<bool> closeAsked = false;
-    static inline std::atomic<std::size_t> atClose = 0;
-    static inline std::atomic<std::size_t> atEnd = 0;
-
-    static void Meter(std::size_t points, bool ended, const std::atomic<bool>& graphGone)
-    {
-        if (ended) {
-            atEnd = points;
-            return;
-        }
-        if (closeAsked || points < closeAt)
-            return;
-        atClose = points;
-        closeAsked = true;
-        while (!graphGone)
-            std::this_thread::yield();
-    }
-};
-
 void GraphClosedDuringFirstCut(benchmark::State& state, bool scatter)
 {
     PlotTestApplication();
@@ -260,25 +239,25 @@ void GraphClosedDuringFirstCut(benchmark::State& state, bool scatter)
         }
     }
     // The points the cut's own thread tells of when the cut is not
-    // stopped; the close comes a quarter of the way through the spectrum's
-    // first pass, and a million points before the end of the scatter's,
-    // in its image (whose other painters do not tell).
+    // stopped; the close comes an eighth of the way through the spectrum's
+    // cut, and three quarters of the way through the scatter's, in its
+    // pass over y (its image ends as soon as it is covered, and its other
+    // painters do not tell).
     std::size_t told = 0;
     FirstDrawnPoints(*curve, CutStop([&told](std::int64_t points) {
         told += std::size_t(points);
         return false;
     }));
-    FirstCutClose::closeAt = scatter ? told - 1'000'000 : told / 8;
+    const std::size_t closeAt = scatter ? told / 4 * 3 : told / 8;
     SetFirstCutMeter(&FirstCutClose::Meter);
     double close = 0;
     std::size_t afterClose = 0;
     for (auto _ : state) {
-        FirstCutClose::closeAsked = false;
+        FirstCutClose::Reset(closeAt);
         std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(nullptr, {"Spectrum", "Photon energy", "Flux"}, {}, false));
         MakeCurveOffWindowThread(
             graph.get(), [curve](QString*) { return std::optional<Curve>(*curve); },
             [](std::optional<CurveWithFirstPoints>, const QString&) {});
-        FirstCutClose::atEnd = 0;
         while (!FirstCutClose::closeAsked && FirstCutClose::atEnd == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (!FirstCutClose::closeAsked) {

@@ -22,6 +22,7 @@
 #include "plot/set_data_dialog.h"
 #include "plot/stop_looks.h"
 #include "tests/plot/plot_test_support.h"
+#include "tests/viewer/first_cut_close.h"
 #include "viewer/cutting_thread.h"
 #include "viewer/result_graphs.h"
 #include "viewer/seen_resolution_keeper.h"
@@ -604,32 +605,6 @@ TEST(ViewerFirstCut, AStoppedFirstCutGoesThroughAFewThousandPointsAtMost)
     }
 }
 
-// What a graph's first cut told its meter: the points it had gone through
-// when it asked for its graph's close, and at its end.
-struct FirstCutTold {
-    static inline std::size_t closeAt = 0;  // none: 0
-    static inline std::atomic<bool> closeAsked = false;
-    static inline std::atomic<std::size_t> atClose = 0;
-    static inline std::atomic<std::size_t> atEnd = 0;
-
-    // Once the cut has gone through closeAt points, it waits for the graph
-    // to go (a few seconds at most, so that a cut that never sees it fails
-    // rather than hangs).
-    static void Meter(std::size_t points, bool ended, const std::atomic<bool>& graphGone)
-    {
-        if (ended) {
-            atEnd = points;
-            return;
-        }
-        if (closeAt == 0 || closeAsked || points < closeAt)
-            return;
-        atClose = points;
-        closeAsked = true;
-        for (int wait = 0; wait < 10'000 && !graphGone; ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-};
-
 // A graph closed while its curve's first cut is made on the cutting thread
 // (a view closed, the viewer quitting) stops the cut: it goes through a few
 // thousand points after the close at most rather than the rest of its two
@@ -647,28 +622,25 @@ TEST(ViewerFirstCut, AGraphClosedDuringItsFirstCutStopsItWithinAFewThousandPoint
         {0, 2 * kMillion, 2 * kMillion},
         {100'000, 0, std::size_t(StopLooks::kValuesBetweenLooks) + 1},
     };
-    SetFirstCutMeter(&FirstCutTold::Meter);
+    SetFirstCutMeter(&FirstCutClose::Meter);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.closeAt == 0 ? "left open" : "closed during the cut");
-        FirstCutTold::closeAt = c.closeAt;
-        FirstCutTold::closeAsked = false;
-        FirstCutTold::atClose = 0;
-        FirstCutTold::atEnd = 0;
+        FirstCutClose::Reset(c.closeAt);
         std::unique_ptr<VGLGraphWidget> graph = SpectrumGraph();
         MakeCurveOffWindowThread(
             graph.get(), [spectrum](QString*) { return std::optional<Curve>(*spectrum); },
             [](std::optional<CurveWithFirstPoints>, const QString&) {});
         if (c.closeAt != 0) {
-            for (int wait = 0; wait < 100'000 && !FirstCutTold::closeAsked; ++wait)
+            for (int wait = 0; wait < 100'000 && !FirstCutClose::closeAsked; ++wait)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            ASSERT_TRUE(FirstCutTold::closeAsked);
+            ASSERT_TRUE(FirstCutClose::closeAsked);
             graph.reset();  // waits for the cut under way
         } else {
             WaitUntilCurvesCut(graph.get());
         }
-        EXPECT_GE(FirstCutTold::atEnd.load(), c.leastAtEnd);
-        EXPECT_LE(FirstCutTold::atEnd.load() - FirstCutTold::atClose.load(), c.mostAfterClose)
-            << "of " << FirstCutTold::atEnd.load() << " gone through";
+        EXPECT_GE(FirstCutClose::atEnd.load(), c.leastAtEnd);
+        EXPECT_LE(FirstCutClose::atEnd.load() - FirstCutClose::atClose.load(), c.mostAfterClose)
+            << "of " << FirstCutClose::atEnd.load() << " gone through";
     }
     SetFirstCutMeter(nullptr);
 }
