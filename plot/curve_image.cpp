@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <numeric>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -68,8 +69,8 @@ CurveImage ClearCurveImage(const CurveImageFrame& frame)
     return image;
 }
 
-CurveImagePainter::CurveImagePainter(CurveImage& image)
-    : image_(image), uncovered_(static_cast<std::int64_t>(image.covered.size()))
+CurveImagePainter::CurveImagePainter(CurveImage& image, CoveredBlocks& blocks)
+    : image_(image), blocks_(blocks), looks_(image, blocks)
 {
 }
 
@@ -89,6 +90,7 @@ void CurveImagePainter::Through(double column, double row)
         return;
     }
     const std::pair<double, double> to{column, row};
+    looks_.PointFollowed();
     if (pieceLength_ > 0)
         Segment(previousAt_, to);
     previousAt_ = to;
@@ -108,17 +110,6 @@ void CurveImagePainter::End(bool goesOn)
         pieceLength_ = 0;
     else
         Break();
-}
-
-bool CurveImagePainter::Full()
-{
-    if (uncovered_ == 0)
-        return true;
-    if (paintedSinceCount_ < static_cast<std::int64_t>(image_.covered.size()))
-        return false;
-    paintedSinceCount_ = 0;
-    uncovered_ = std::count(image_.covered.begin(), image_.covered.end(), 0);
-    return uncovered_ == 0;
 }
 
 void CurveImagePainter::Segment(std::pair<double, double> from, std::pair<double, double> to)
@@ -159,17 +150,76 @@ std::pair<std::int64_t, std::int64_t> Divided(__int128 where, std::int64_t perio
     return {std::int64_t(where / period), std::int64_t(where % period)};
 }
 
+// Along the axis a segment spans more of (major) and the other.
+struct Axis {
+    std::int64_t from = 0;    // the pixel of the segment's lesser end
+    std::int64_t span = 0;    // the pixels to its other end, never negative
+    std::int64_t step = 1;    // +1 or -1 towards the other end
+    std::int64_t least = 0;   // the pixels painted: least ... most - 1
+    std::int64_t most = 0;
+};
+
 }  // namespace
+
+// A segment as Bresenham's steps follow it from the pixel of its lesser end
+// `from`: one pixel a step along the axis it spans more of (major; across
+// on a tie), and on the other (minor) once the error term, which rises by
+// `rise` a step, reaches the period.
+struct CurveImagePainter::Line {
+    Pixel from;
+    bool alongRows = true;    // major: across
+    std::int64_t rowStep = 1;  // +1 or -1 towards the other end
+    std::int64_t rise = 0;     // 2 * the minor span
+    std::int64_t period = 0;   // 2 * the major span
+    // What a block's width of steps adds to the minor offset, and to the
+    // error term.
+    std::int64_t blockOffset = 0;
+    std::int64_t blockRise = 0;
+
+    std::int64_t Column(std::int64_t step, std::int64_t offset) const
+    {
+        return from.column + (alongRows ? step : offset);
+    }
+    std::int64_t Row(std::int64_t step, std::int64_t offset) const
+    {
+        return from.row + rowStep * (alongRows ? offset : step);
+    }
+    // Where the walk is `steps` on from `at`.
+    Step Advanced(const Step& at, std::int64_t steps) const;
+    // The steps from that pixel on that stay within its block whatever
+    // the minor axis does: the line moves a pixel at most on either axis
+    // a step, across always to the right.
+    std::int64_t StepsInBlock(std::int64_t column, std::int64_t row) const
+    {
+        const std::int64_t across = kBlockSide - 1 - (column & (kBlockSide - 1));
+        const std::int64_t up = rowStep > 0 ? kBlockSide - 1 - (row & (kBlockSide - 1)) : row & (kBlockSide - 1);
+        return std::min(across, up) + 1;
+    }
+};
+
+// Where a line's walk is after `step` steps: `offset` pixels on along the
+// minor axis, its error term less the period (it carries once that
+// reaches 0).
+struct CurveImagePainter::Step {
+    std::int64_t step = 0;
+    std::int64_t offset = 0;
+    std::int64_t error = 0;
+};
+
+CurveImagePainter::Step CurveImagePainter::Line::Advanced(const Step& at, std::int64_t steps) const
+{
+    const auto [carried, remainder] = Divided(static_cast<__int128>(rise) * steps + at.error + period, period);
+    return {at.step + steps, at.offset + carried, remainder - period};
+}
 
 // Bresenham's steps from `a` to `b` that lie in the box: one pixel a step
 // along the axis the segment spans more of (across on a tie), and on the
 // other as FirstStepAt says.
 void CurveImagePainter::Steps(const Pixel& a, const Pixel& b)
 {
-    const std::int64_t columns = image_.frame.columns;
     const std::int64_t rowStep = b.row >= a.row ? 1 : -1;
-    const Axis across{a.column, b.column - a.column, 1, 0, columns, 1};
-    const Axis up{a.row, std::abs(b.row - a.row), rowStep, 0, image_.frame.rows, rowStep * columns};
+    const Axis across{a.column, b.column - a.column, 1, 0, image_.frame.columns};
+    const Axis up{a.row, std::abs(b.row - a.row), rowStep, 0, image_.frame.rows};
     const bool alongRows = across.span >= up.span;
     const Axis& major = alongRows ? across : up;
     const Axis& minor = alongRows ? up : across;
@@ -194,43 +244,70 @@ void CurveImagePainter::Steps(const Pixel& a, const Pixel& b)
                                                     : FirstStepAt(minorLast + 1, major.span, minor.span) - 1);
     if (first > last)
         return;
-    const std::int64_t period = 2 * major.span;
-    // Bresenham's error term less the period: the step carries on the
-    // minor axis once it reaches 0. A step takes the carry by its sign
-    // bit, never by a branch: whether it carries is as likely as not on
-    // most slopes, which no branch predicts, and the steps are most of the
-    // making of a scatter's image. Two walks, from the first step and from
-    // the middle one, go on together, neither waiting on the other.
-    struct Walk {
-        std::int64_t pixel;
-        std::int64_t error;
-    };
-    const auto walkFrom = [&](std::int64_t k) {
-        const auto start = static_cast<__int128>(2) * minor.span * k + major.span;
-        const auto [offset, remainder] = Divided(start, period);
-        const std::int64_t column = alongRows ? a.column + k : a.column + offset;
-        const std::int64_t row = alongRows ? a.row + rowStep * offset : a.row + rowStep * k;
-        return Walk{row * columns + column, remainder - period};
-    };
-    const std::int64_t rise = 2 * minor.span;
-    unsigned char* const covered = image_.covered.data();
-    const auto step = [&](Walk& walk) {
-        covered[walk.pixel] = 1;
-        walk.error += rise;
-        const std::int64_t carries = ~(walk.error >> 63);  // all ones once it reaches 0
-        walk.error -= period & carries;
-        walk.pixel += major.stride + (minor.stride & carries);
-    };
-    const std::int64_t half = (last - first + 1) / 2;
-    Walk early = walkFrom(first);
-    Walk late = walkFrom(first + half);
-    for (std::int64_t k = 0; k < half; ++k) {
-        step(early);
-        step(late);
+    Line line{a, alongRows, rowStep, 2 * minor.span, 2 * major.span};
+    std::tie(line.blockOffset, line.blockRise) = Divided(static_cast<__int128>(kBlockSide) * line.rise, line.period);
+    const auto [offset, remainder] = Divided(static_cast<__int128>(line.rise) * first + major.span, line.period);
+    Walk(line, Step{first, offset, remainder - line.period}, last - first + 1);
+}
+
+// The next `steps` steps from `at`: a block's width at a time through
+// blocks not known covered, each step painting its pixel, and at once
+// past those known covered, as far as the nearest block not known covered
+// allows: a step moves a pixel at most on either axis, so that the steps
+// from a block `distance` blocks from it stay in blocks known covered
+// until they have left it and gone (distance - 1) blocks' widths on.
+void CurveImagePainter::Walk(const Line& line, Step at, std::int64_t steps)
+{
+    while (steps > 0) {
+        const std::int64_t column = line.Column(at.step, at.offset);
+        const std::int64_t row = line.Row(at.step, at.offset);
+        const int distance = looks_.Distance(column, row);
+        if (distance == 0) {
+            const std::int64_t painted = std::min(steps, kBlockSide);
+            Paint(line, at, painted);
+            Step next{at.step + painted, at.offset + line.blockOffset, at.error + line.blockRise};
+            if (painted < kBlockSide)
+                next.offset = at.offset + painted;  // the last steps: a bound, as a step carries at most once
+            else if (next.error >= 0) {
+                next.error -= line.period;
+                ++next.offset;
+            }
+            // The steps' own pixels lie in the image; the bounds may reach
+            // a pixel beyond it.
+            const auto [leastRow, mostRow] = std::minmax({row, line.Row(next.step, next.offset)});
+            looks_.Painted({column, std::min<std::int64_t>(line.Column(next.step, next.offset), image_.frame.columns - 1),
+                            std::max<std::int64_t>(leastRow, 0), std::min<std::int64_t>(mostRow, image_.frame.rows - 1)},
+                           painted);
+            steps -= painted;
+            at = next;
+            continue;
+        }
+        const std::int64_t skipped =
+            std::min(steps, (distance - 1) * kBlockSide + line.StepsInBlock(column, row));
+        at = line.Advanced(at, skipped);
+        steps -= skipped;
     }
-    if ((last - first + 1) % 2 != 0)
-        step(late);
-    paintedSinceCount_ += last - first + 1;
+}
+
+// `steps` steps from `at`, each covering its pixel. A step takes the carry
+// by its sign bit, never by a branch: whether it carries is as likely as
+// not on most slopes, which no branch predicts.
+void CurveImagePainter::Paint(const Line& line, const Step& at, std::int64_t steps)
+{
+    const std::int64_t columns = image_.frame.columns;
+    const std::int64_t majorStride = line.alongRows ? 1 : line.rowStep * columns;
+    const std::int64_t minorStride = line.alongRows ? line.rowStep * columns : 1;
+    std::int64_t pixel = line.Row(at.step, at.offset) * columns + line.Column(at.step, at.offset);
+    std::int64_t error = at.error;
+    unsigned char* const covered = image_.covered.data();
+    for (std::int64_t k = 0; k < steps; ++k) {
+        covered[pixel] = 1;
+        error += line.rise;
+        const std::int64_t carries = ~(error >> 63);  // all ones once it reaches 0
+        error -= line.period & carries;
+        pixel += majorStride + (minorStride & carries);
+    }
+    image_.pixelsStepped += std::size_t(steps);
 }
 
 void CurveImagePainter::Cover(std::int64_t column, std::int64_t row)
@@ -238,7 +315,7 @@ void CurveImagePainter::Cover(std::int64_t column, std::int64_t row)
     if (column < 0 || column >= image_.frame.columns || row < 0 || row >= image_.frame.rows)
         return;
     image_.covered[std::size_t(row) * std::size_t(image_.frame.columns) + std::size_t(column)] = 1;
-    ++paintedSinceCount_;
+    ++image_.pixelsStepped;
 }
 
 namespace {
@@ -246,14 +323,14 @@ namespace {
 // The painters' shared state: the next piece, and whether all are to end.
 struct Painting {
     const CurvePointPixels& pixels;
+    CoveredBlocks blocks;
     std::atomic<std::size_t> nextPiece = 0;
     std::atomic<bool> stopSeen = false;  // by a painter, which tells the others
-    std::atomic<bool> full = false;      // a painter's image, and so the whole one
 };
 
 // Paints points `begin` ... `end` - 1 as a piece of the curve's line: the
 // segment from the point before is this piece's, that to the next point
-// the next piece's. False once the stop is seen or an image is full.
+// the next piece's. False once the stop is seen or the image is covered.
 bool PaintPiece(Painting& painting, std::size_t begin, std::size_t end, CurveImagePainter& painter,
                 CutLooks& looks)
 {
@@ -262,7 +339,7 @@ bool PaintPiece(Painting& painting, std::size_t begin, std::size_t end, CurveIma
         if (const auto before = pixels.Of(begin - 1))
             painter.From(before->first, before->second);
     for (std::size_t i = begin; i < end; ++i) {
-        if (looks.Stopped() || painting.full.load(std::memory_order_relaxed))
+        if (looks.Stopped() || painting.blocks.All())
             return false;
         if (const auto pixel = pixels.Of(i))
             painter.Through(pixel->first, pixel->second);
@@ -270,15 +347,13 @@ bool PaintPiece(Painting& painting, std::size_t begin, std::size_t end, CurveIma
             painter.Break();
     }
     painter.End(end < pixels.Count() && pixels.Of(end).has_value());
-    if (painter.Full())
-        painting.full = true;
     return true;
 }
 
 // One painter: pieces taken in turn into its own image until none is left.
 void PaintPieces(Painting& painting, CurveImage& image, const CutStop& stop, std::size_t& followed)
 {
-    CurveImagePainter painter(image);
+    CurveImagePainter painter(image, painting.blocks);
     CutLooks looks(stop);
     const std::size_t count = painting.pixels.Count();
     for (;;) {
@@ -296,7 +371,7 @@ void PaintPieces(Painting& painting, CurveImage& image, const CutStop& stop, std
 std::shared_ptr<const CurveImage> ImageOfSegments(const CurvePointPixels& pixels, const CurveImageFrame& frame,
                                                   const CutStop& stop)
 {
-    Painting painting{pixels};
+    Painting painting{pixels, CoveredBlocks(frame.columns, frame.rows)};
     // The calling thread asks the work's stop; the others learn of it from
     // the painter that saw it.
     const CutStop calling(*stop.flag, [&](std::int64_t points) {
@@ -326,6 +401,7 @@ std::shared_ptr<const CurveImage> ImageOfSegments(const CurvePointPixels& pixels
         const CurveImage& image = images[painter];
         std::transform(image.covered.begin(), image.covered.end(), made->covered.begin(), made->covered.begin(),
                        [](unsigned char theirs, unsigned char ours) { return static_cast<unsigned char>(theirs | ours); });
+        made->pixelsStepped += image.pixelsStepped;
     }
     made->pointsFollowed = std::accumulate(followed.begin(), followed.end(), std::size_t{0});
     made->stopped = painting.stopSeen.load();

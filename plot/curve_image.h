@@ -11,8 +11,10 @@
 // outside covers those of the box it crosses; a point alone between breaks
 // covers its own pixel. Each segment is followed once: the points are
 // painted a piece at a time by a few threads, each into an image of its
-// own, and the images are put together at the end.
+// own, and the images are put together at the end; a segment is stepped
+// through its pixels only where the image is not known covered already.
 
+#include "plot/curve_image_blocks.h"
 #include "plot/cut_stop.h"
 
 #include <QColor>
@@ -47,6 +49,9 @@ struct CurveImage {
     // part way follows few and leaves the image unfinished.
     std::size_t pointsFollowed = 0;
     bool stopped = false;
+    // The pixels its painters stepped through, a pixel as many times as
+    // segments crossed it where its block was not known covered.
+    std::size_t pixelsStepped = 0;
 
     bool Covers(int column, int row) const
     {
@@ -59,10 +64,11 @@ struct CurveImage {
 // An image of a curve's segments, its pixels all clear.
 CurveImage ClearCurveImage(const CurveImageFrame& frame);
 
-// Paints the segments of a curve, followed in its order, into an image.
+// Paints the segments of a curve, followed in its order, into an image,
+// past the blocks of it known covered (plot/curve_image_blocks.h).
 class CurveImagePainter {
 public:
-    explicit CurveImagePainter(CurveImage& image);
+    CurveImagePainter(CurveImage& image, CoveredBlocks& blocks);
 
     // The point before the first this painter follows, whose own segments
     // another painter paints: the line goes on from it, at that pixel.
@@ -75,11 +81,6 @@ public:
     // The last point followed: the line goes on to the next point (which
     // another painter follows) when `goesOn`, else it breaks.
     void End(bool goesOn);
-    // Whether every pixel of the image is covered, which no segment more
-    // changes. The pixels are counted again only once as many have been
-    // painted since as the image has, so that the count costs no more than
-    // the painting.
-    bool Full();
 
 private:
     struct Pixel {
@@ -87,25 +88,20 @@ private:
         std::int64_t row = 0;
         auto operator<=>(const Pixel&) const = default;
     };
-    // Along the axis a segment spans more of (major) and the other.
-    struct Axis {
-        std::int64_t from = 0;    // the pixel of the segment's lesser end
-        std::int64_t span = 0;    // the pixels to its other end, never negative
-        std::int64_t step = 1;    // +1 or -1 towards the other end
-        std::int64_t least = 0;   // the pixels painted: least ... most - 1
-        std::int64_t most = 0;
-        std::int64_t stride = 0;  // the pixel index a step on
-    };
+    struct Line;
+    struct Step;
 
     void Segment(std::pair<double, double> from, std::pair<double, double> to);
     void Steps(const Pixel& a, const Pixel& b);
+    void Walk(const Line& line, Step at, std::int64_t steps);
+    void Paint(const Line& line, const Step& at, std::int64_t steps);
     void Cover(std::int64_t column, std::int64_t row);
 
     CurveImage& image_;
+    CoveredBlocks& blocks_;
+    BlockLooks looks_;
     std::pair<double, double> previousAt_;  // the pixel of the point before
     std::size_t pieceLength_ = 0;           // the points of the line since the last break
-    std::int64_t uncovered_;                // the pixels not covered when last counted
-    std::int64_t paintedSinceCount_ = 0;    // the pixels painted since
 };
 
 // The pixels of a curve's points, as its image takes them.

@@ -35,6 +35,7 @@ constexpr int kWidestScreenColumns = 8192;
 constexpr std::size_t kPointsACopyStep = std::size_t(1) << 17;
 
 CurveCopyStepMeter curveCopyStepMeter = nullptr;
+std::atomic<FirstCutMeter> firstCutMeter = nullptr;
 
 // Points first ... first + removed - 1 of a curve gave way to x and y.
 struct ReplacedPoints {
@@ -342,7 +343,13 @@ private:
             std::optional<Curve> curve = asked->make(problem.get());
             auto result = std::make_shared<std::optional<CurveWithFirstPoints>>();
             if (curve) {
-                PointsDrawn<int> first = FirstDrawnPoints(*curve, stop_);
+                PointsDrawn<int> first = FirstDrawnPoints(*curve, FirstCutStop());
+                if (const FirstCutMeter meter = firstCutMeter.load())
+                    meter(first.pointsGoneThrough, true, stop_);
+                // The graph has gone: its columns, seconds of copying at
+                // ten million points, would hold its close for nothing.
+                if (first.stopped)
+                    return;
                 CurveColumns columns = CurveColumnsOf(*curve);
                 result->emplace(CurveWithFirstPoints{std::make_shared<const Curve>(std::move(*curve)),
                                                      std::move(columns), std::move(first)});
@@ -350,6 +357,20 @@ private:
             auto made = std::make_shared<CurveMade>(std::move(asked->made));
             QueueHandedOver(this, [made, result, problem] { (*made)(std::move(*result), *problem); });
         }
+    }
+
+    // The first cut's stop: the graph gone. A meter set is told of the
+    // points gone through at each look.
+    CutStop FirstCutStop() const
+    {
+        const FirstCutMeter meter = firstCutMeter.load();
+        if (meter == nullptr)
+            return CutStop(stop_);
+        return CutStop([this, meter, told = std::size_t(0)](std::int64_t points) mutable {
+            told += std::size_t(points);
+            meter(told, false, stop_);
+            return stop_.load(std::memory_order_relaxed);
+        });
     }
 
     std::optional<Asked> Next()
@@ -395,6 +416,11 @@ void KeepCurveAtSeenResolution(VGLGraphWidget* graph, VPlotData* plot, std::shar
 void MakeCurveOffWindowThread(VGLGraphWidget* graph, CurveMaker make, CurveMade made)
 {
     CurveMaking::Of(graph).Ask(std::move(make), std::move(made));
+}
+
+void SetFirstCutMeter(FirstCutMeter meter)
+{
+    firstCutMeter = meter;
 }
 
 void SetCurveCopyStepMeter(CurveCopyStepMeter meter)

@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -56,6 +57,13 @@ void MakeCurveOffWindowThread(VGLGraphWidget* graph, CurveMaker make, CurveMade 
 // Waits until the graph's curves are made and cut for what it shows now,
 // and draws them so.
 void WaitUntilCurvesCut(VGLGraphWidget* graph);
+
+// For tests: told, on the cutting thread, at each look of a graph's first
+// cut at its stop of the points it has gone through so far, and once it
+// has ended (`ended`) of all it went through; `graphGone` is set once its
+// graph has gone. Null for none.
+using FirstCutMeter = void (*)(std::size_t pointsGoneThrough, bool ended, const std::atomic<bool>& graphGone);
+void SetFirstCutMeter(FirstCutMeter meter);
 
 // For tests: told, on the window's thread, of the points each step of a
 // copy of every point of a changed curve copies (the copy is made a step at

@@ -7,10 +7,11 @@
 // made on the cutting thread and left out. The goal is 0.2 s at most on an
 // idle machine. Then the longest hold of a change of the whole flux column
 // by a formula up to its new cut drawn, with the points drawn until then.
-// First of all, the table's open itself (OpenedCurveTable).
+// First of all, the table's open itself (OpenedCurveTable); last, the close
+// of a graph during its curve's first cut (GraphClosedDuringFirstCut).
 //
 // On the Release build:
-//   QT_QPA_PLATFORM=offscreen build-rel/tests/viewer/viewer_bench --benchmark_filter='EditedCurve|OpenedCurveTable'
+//   QT_QPA_PLATFORM=offscreen build-rel/tests/viewer/viewer_bench --benchmark_filter='EditedCurve|OpenedCurveTable|GraphClosedDuringFirstCut'
 // (SecondGraphOfChangedSet below paints, under Xvfb.)
 
 #include "plot/data_set.h"
@@ -21,6 +22,7 @@
 #include "plot/plot_data.h"
 #include "plot/set_data_dialog.h"
 #include "tests/plot/plot_test_support.h"
+#include "tests/viewer/first_cut_close.h"
 #include "tests/viewer/peak_memory.h"
 #include "tests/viewer/window_thread_holds.h"
 #include "viewer/result_graphs.h"
@@ -34,9 +36,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -259,6 +265,62 @@ void SecondGraphOfChangedSet(benchmark::State& state)
 
 }  // namespace
 
+// A graph closed (as the viewer's quit closes its views) while its curve's
+// first cut of 10^7 points is made on the cutting thread: a rising
+// spectrum closed in its first pass, and a scatter (x and y anywhere,
+// drawn from an image of its segments) closed in its pass over y. Reported: the seconds from
+// the close to its end ("close_s", the window's thread waiting for the cut
+// to stop) and the points the cut went through after the close
+// ("after_close_points").
+void GraphClosedDuringFirstCut(benchmark::State& state, bool scatter)
+{
+    PlotTestApplication();
+    constexpr int kPoints = 10'000'000;
+    auto curve = std::make_shared<Curve>(*LargeSpectrum(kPoints));
+    if (scatter) {
+        std::mt19937 random(5);
+        std::uniform_real_distribution<double> anywhere(0.0, 1.0);
+        for (int i = 0; i < kPoints; ++i) {
+            curve->x[std::size_t(i)] = anywhere(random);
+            curve->y[std::size_t(i)] = anywhere(random);
+        }
+    }
+    // The points the cut's own thread tells of when the cut is not
+    // stopped; the close comes an eighth of the way through the spectrum's
+    // cut, and three quarters of the way through the scatter's, in its
+    // pass over y (its image ends as soon as it is covered, and its other
+    // painters do not tell).
+    std::size_t told = 0;
+    FirstDrawnPoints(*curve, CutStop([&told](std::int64_t points) {
+        told += std::size_t(points);
+        return false;
+    }));
+    const std::size_t closeAt = scatter ? told / 4 * 3 : told / 8;
+    SetFirstCutMeter(&FirstCutClose::Meter);
+    double close = 0;
+    std::size_t afterClose = 0;
+    for (auto _ : state) {
+        FirstCutClose::Reset(closeAt);
+        std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(nullptr, {"Spectrum", "Photon energy", "Flux"}, {}, false));
+        MakeCurveOffWindowThread(
+            graph.get(), [curve](QString*) { return std::optional<Curve>(*curve); },
+            [](std::optional<CurveWithFirstPoints>, const QString&) {});
+        while (!FirstCutClose::closeAsked && FirstCutClose::atEnd == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!FirstCutClose::closeAsked) {
+            state.SkipWithError("the cut ended before the close");
+            break;
+        }
+        close = std::max(close, SecondsOf([&] { graph.reset(); }));
+        afterClose = std::max(afterClose, FirstCutClose::atEnd - FirstCutClose::atClose);
+    }
+    SetFirstCutMeter(nullptr);
+    state.counters["close_s"] = close;
+    state.counters["after_close_points"] = double(afterClose);
+}
+
+BENCHMARK_CAPTURE(GraphClosedDuringFirstCut, Spectrum, false)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK_CAPTURE(GraphClosedDuringFirstCut, Scatter, true)->Unit(benchmark::kSecond)->Iterations(3);
 BENCHMARK(SecondGraphOfChangedSet)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(ChangedCurveColumn)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kSecond)->Iterations(2);
 BENCHMARK(OpenedCurveTable)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kSecond)->Iterations(3);

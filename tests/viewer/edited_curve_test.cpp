@@ -22,6 +22,7 @@
 #include "plot/set_data_dialog.h"
 #include "plot/stop_looks.h"
 #include "tests/plot/plot_test_support.h"
+#include "tests/viewer/first_cut_close.h"
 #include "viewer/cutting_thread.h"
 #include "viewer/result_graphs.h"
 #include "viewer/seen_resolution_keeper.h"
@@ -38,12 +39,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <functional>
 #include <latch>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -600,6 +603,46 @@ TEST(ViewerFirstCut, AStoppedFirstCutGoesThroughAFewThousandPointsAtMost)
         EXPECT_GE(first.pointsGoneThrough, c.leastGoneThrough);
         EXPECT_LE(first.pointsGoneThrough, c.mostGoneThrough);
     }
+}
+
+// A graph closed while its curve's first cut is made on the cutting thread
+// (a view closed, the viewer quitting) stops the cut: it goes through a few
+// thousand points after the close at most rather than the rest of its two
+// passes over the million.
+TEST(ViewerFirstCut, AGraphClosedDuringItsFirstCutStopsItWithinAFewThousandPoints)
+{
+    PlotTestApplication();
+    constexpr std::size_t kMillion = 1'000'000;
+    const std::shared_ptr<const Curve> spectrum = Spectrum(int(kMillion));
+    const struct {
+        std::size_t closeAt;
+        std::size_t leastAtEnd;
+        std::size_t mostAfterClose;
+    } cases[] = {
+        {0, 2 * kMillion, 2 * kMillion},
+        {100'000, 0, std::size_t(StopLooks::kValuesBetweenLooks) + 1},
+    };
+    SetFirstCutMeter(&FirstCutClose::Meter);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closeAt == 0 ? "left open" : "closed during the cut");
+        FirstCutClose::Reset(c.closeAt);
+        std::unique_ptr<VGLGraphWidget> graph = SpectrumGraph();
+        MakeCurveOffWindowThread(
+            graph.get(), [spectrum](QString*) { return std::optional<Curve>(*spectrum); },
+            [](std::optional<CurveWithFirstPoints>, const QString&) {});
+        if (c.closeAt != 0) {
+            for (int wait = 0; wait < 100'000 && !FirstCutClose::closeAsked; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_TRUE(FirstCutClose::closeAsked);
+            graph.reset();  // waits for the cut under way
+        } else {
+            WaitUntilCurvesCut(graph.get());
+        }
+        EXPECT_GE(FirstCutClose::atEnd.load(), c.leastAtEnd);
+        EXPECT_LE(FirstCutClose::atEnd.load() - FirstCutClose::atClose.load(), c.mostAfterClose)
+            << "of " << FirstCutClose::atEnd.load() << " gone through";
+    }
+    SetFirstCutMeter(nullptr);
 }
 
 }  // namespace

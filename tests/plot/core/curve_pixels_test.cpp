@@ -72,10 +72,7 @@ public:
                 draw();
                 continue;
             }
-            piece.emplace_back(Pixel(curve_.x[i], resolution_.least, resolution_.most, resolution_.columns,
-                                     resolution_.logarithmic),
-                               Pixel(curve_.y[i], resolution_.yLeast, resolution_.yMost, resolution_.rows,
-                                     resolution_.yLogarithmic));
+            piece.push_back(PixelOf(i));
             if (std::binary_search(drawn.breaks.begin(), drawn.breaks.end(), i))
                 draw();
         }
@@ -83,7 +80,27 @@ public:
         return pixels;
     }
 
+    // The pixels Bresenham's steps go through, over every segment of a
+    // curve whose points all lie in the box: a pixel as many times as
+    // segments cross it.
+    std::size_t StepsOfEverySegment() const
+    {
+        std::size_t steps = 0;
+        for (std::size_t i = 1; i < curve_.x.size(); ++i) {
+            const auto [columnFrom, rowFrom] = PixelOf(i - 1);
+            const auto [columnTo, rowTo] = PixelOf(i);
+            steps += std::size_t(std::max(std::abs(columnTo - columnFrom), std::abs(rowTo - rowFrom)) + 1);
+        }
+        return steps;
+    }
+
 private:
+    std::pair<long, long> PixelOf(std::size_t i) const
+    {
+        return {Pixel(curve_.x[i], resolution_.least, resolution_.most, resolution_.columns, resolution_.logarithmic),
+                Pixel(curve_.y[i], resolution_.yLeast, resolution_.yMost, resolution_.rows, resolution_.yLogarithmic)};
+    }
+
     static bool Shown(double v, bool logarithmic)
     {
         return std::isfinite(v) && !IsMissingValue(v) && (!logarithmic || v > 0.0);
@@ -162,15 +179,39 @@ Curve RandomWalk()
     return curve;
 }
 
-// Every point anywhere in the box.
-Curve Scatter()
+// Every point anywhere in the box, or about a sine by up to `spread` of
+// its height.
+Curve Scatter(double spread = 1.0)
 {
     std::mt19937 random(11);
     std::uniform_real_distribution<double> anywhere(0.0, 1.0);
     Curve curve{QStringLiteral("scatter"), {}, {}};
     for (int i = 0; i < kPoints; ++i) {
         curve.x.push_back(anywhere(random));
-        curve.y.push_back(anywhere(random));
+        curve.y.push_back((1.0 - spread) * 0.5 * (1.0 + std::sin(6.0 * curve.x.back())) + spread * anywhere(random));
+    }
+    return curve;
+}
+
+// A square of blocks of 8 by 8 pixels (as many as 72 by 48 pixels of a
+// box of 150 by 100 over 0 ... 1) filled by a scatter, then lines from
+// anywhere in it out to anywhere right of it or above it and back, which
+// alone cover the pixels beyond the square.
+Curve FanOutOfAFilledSquare()
+{
+    std::mt19937 random(13);
+    std::uniform_real_distribution<double> across(0.0, 0.4799);
+    Curve curve{QStringLiteral("fan"), {}, {}};
+    for (int i = 0; i < 20'000; ++i) {
+        curve.x.push_back(across(random));
+        curve.y.push_back(across(random));
+    }
+    std::uniform_real_distribution<double> beyond(0.5, 1.0);
+    std::uniform_real_distribution<double> anywhere(0.0, 1.0);
+    for (int line = 0; line < 100; ++line) {
+        const bool right = line % 2 == 0;
+        curve.x.insert(curve.x.end(), {across(random), right ? beyond(random) : anywhere(random)});
+        curve.y.insert(curve.y.end(), {across(random), right ? anywhere(random) : beyond(random)});
     }
     return curve;
 }
@@ -320,6 +361,42 @@ TEST(CurvePixels, AnImagePaintedInPiecesDrawsTheSegmentsAndPointsAloneWhereThePi
     drawn.image = image;
     const PixelLines lines(curve, Resolution(0, 1, 0, 2));
     EXPECT_EQ(lines.Of(drawn), lines.OfEverySegment());
+}
+
+// Once a block of a scatter's image is covered, its segments go past it
+// without a step; elsewhere they are stepped through every pixel. Each
+// image is that of every segment, and its painters step through a small
+// part of the pixels of the segments. The box is of 150 by 100 pixels, so
+// that blocks stand out over its edges; the points fill its lower half
+// (the blocks there are covered, those above stay empty), lie about a sine
+// (blocks along the band's edges stay part covered), or fill a square of
+// blocks out of which lines go on alone, where a line that goes a step
+// too far past the blocks covered leaves out a pixel of its own.
+TEST(CurvePixels, AScatterImageIsSteppedOnlyWhereItsBlocksAreNotCoveredAlready)
+{
+    const struct {
+        std::string what;
+        Curve curve;
+        double yMost;
+        double mostStepped;  // of the pixels of the segments
+    } cases[] = {
+        {"lower half", Scatter(), 2.0, 0.25},
+        {"about a sine", Scatter(0.05), 1.0, 0.5},
+        {"lines out of a filled square", FanOutOfAFilledSquare(), 1.0, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CurveResolution resolution = Resolution(0, 1, 0, c.yMost);
+        resolution.columns = 150;
+        resolution.rows = 100;
+        const PointsDrawn<std::size_t> drawn = PointsAtResolution(c.curve, resolution);
+        ASSERT_TRUE(drawn.image);
+        const PixelLines lines(c.curve, resolution);
+        EXPECT_EQ(lines.Of(drawn), lines.OfEverySegment());
+        const std::size_t steps = lines.StepsOfEverySegment();
+        EXPECT_LE(drawn.image->pixelsStepped, std::size_t(c.mostStepped * double(steps)))
+            << "pixels stepped through of " << steps;
+    }
 }
 
 // A scatter's image made by a few painters follows each point once, and

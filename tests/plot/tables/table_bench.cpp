@@ -17,6 +17,7 @@
 
 #include "plot/big_data_table.h"
 #include "plot/cell_table_model.h"
+#include "plot/curve_image.h"
 #include "plot/curve_resolution.h"
 #include "plot/data_column.h"
 #include "plot/data_set.h"
@@ -392,7 +393,8 @@ void CutAtGraphResolution(VPlotData& plot, const VGLGraphWidget& graph)
 // read back so that the rasteriser has finished it ("paint_s"), the memory
 // the paint adds at its peak ("paint_added_MB"), the process's peak
 // ("peak_MB") and the points the paint draws ("drawn_points", 0 when it
-// draws the image of the curve's segments).
+// draws the image of the curve's segments, whose making stepped through
+// "image_pixels_stepped").
 void CurvePaintAfter(benchmark::State& state, const std::function<void(VPlotData&, QAbstractItemModel&)>& change)
 {
     const int points = int(state.range(0));
@@ -421,6 +423,8 @@ void CurvePaintAfter(benchmark::State& state, const std::function<void(VPlotData
     state.counters["paint_added_MB"] = added;
     state.counters["peak_MB"] = didevod::test::PeakMemoryMegabytes();
     state.counters["drawn_points"] = plot->GetPointsADrawingReads();
+    if (const std::shared_ptr<const CurveImage>& image = plot->GetDrawnImage())
+        state.counters["image_pixels_stepped"] = double(image->pixelsStepped);
 }
 
 // The photon energy of the middle row typed as 1.0, below every other.
