@@ -42,6 +42,9 @@ TEST(ToolkitPaintingThreads, ThePoolKeepsTheThreadsStartedUpFrontAndAsksTheSyste
 // system that gives none is counted as none.
 TEST(ToolkitPaintingThreads, TheThreadsTheSystemGivesAreCountedUpToTheAskAndReleased)
 {
+    // A runtime that keeps a thread of its own from the first start on (the
+    // thread sanitizer's) has it before the count is taken.
+    ThreadsTheSystemGives(1);
     const long threads = ThreadsOfTheProcess();
     for (const int asked : {0, 1, 6, 40}) {
         SCOPED_TRACE(asked);
