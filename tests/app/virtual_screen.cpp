@@ -11,8 +11,28 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace didevod::test {
+
+namespace {
+
+// The process an X server's lock of display `number` names, 0 where there
+// is no lock: its first line is the server's process number.
+qint64 LockHolder(int number)
+{
+    const std::string path = "/tmp/.X" + std::to_string(number) + "-lock";
+    std::FILE* lock = std::fopen(path.c_str(), "r");
+    if (lock == nullptr)
+        return 0;
+    long long holder = 0;
+    if (std::fscanf(lock, "%lld", &holder) != 1)
+        holder = 0;
+    std::fclose(lock);
+    return holder;
+}
+
+}  // namespace
 
 VirtualScreen::VirtualScreen(const QString& size)
 {
@@ -20,7 +40,8 @@ VirtualScreen::VirtualScreen(const QString& size)
     // number among the same ones, as -displayfd has them do, were seen to
     // take each other's socket, leaving a server that nobody can reach. A
     // number another server holds makes this one end at once: the next is
-    // tried.
+    // tried. Until it has ended, the display answers as the other server's,
+    // so it is taken only once its lock names this server.
     const int first = 1000 + static_cast<int>(getpid() % 3000) * 3;
     for (int number = first; number < first + 30 && display_.isEmpty(); ++number) {
         const QString display = QStringLiteral(":%1").arg(number);
@@ -32,7 +53,8 @@ VirtualScreen::VirtualScreen(const QString& size)
         while (std::chrono::steady_clock::now() < giveUp) {
             if (::Display* connection = XOpenDisplay(display.toLatin1().constData())) {
                 XCloseDisplay(connection);
-                display_ = display;
+                if (LockHolder(number) == server_.processId())
+                    display_ = display;
                 break;
             }
             // Waiting on the server notices its end, which a sleep would not.
