@@ -156,7 +156,7 @@ void EditedCurve(benchmark::State& state)
     VGLGraphWidget* graph = opened.graph.get();
     VPlotData* plot = opened.plot;
     DlgViewTable* window = opened.window;
-    QAbstractItemModel* cells = window->GetTable()->model();
+    QAbstractItemModel* cells = window->GetTable()->GetModel();
     const QModelIndex flux = cells->index(points / 2 + 1, 1);
 
     double editHold = 0;
