@@ -153,21 +153,21 @@ void BigDataTable::MoveCurrentByKey(const QModelIndex& target, const QKeyEvent* 
 
 void BigDataTable::keyPressEvent(QKeyEvent* event)
 {
-    if (!page_->IsPaged()) {
-        QTableView::keyPressEvent(event);
-        return;
-    }
-    const QModelIndex current = CellSelection()->currentIndex();
-    if (current.isValid() && !page_->HoldsRow(current.row())) {
-        ShowCell(current.row(), current.column());
-    }
-    const QModelIndex target = VerticalMoveTarget(event);
-    if (target.isValid()) {
-        MoveCurrentByKey(target, event);
-        event->accept();
-        return;
+    if (page_->IsPaged()) {
+        const QModelIndex current = CellSelection()->currentIndex();
+        if (current.isValid() && !page_->HoldsRow(current.row())) {
+            ShowCell(current.row(), current.column());
+        }
+        const QModelIndex target = VerticalMoveTarget(event);
+        if (target.isValid()) {
+            MoveCurrentByKey(target, event);
+            event->accept();
+            return;
+        }
     }
     QTableView::keyPressEvent(event);
+    // As the view's own start of a Shift selection: the cell a move without
+    // Shift leaves current.
     if (!event->modifiers().testFlag(Qt::ShiftModifier)) {
         anchor_ = CellSelection()->currentIndex();
     }

@@ -205,6 +205,17 @@ const TableAction kActions[] = {
          // The view paints the five cells where the page holds them.
          EXPECT_EQ(t.table->selectionModel()->selectedIndexes().size(), 5);
      }},
+    {"CellsSelectedWithAShiftClickPagesAway",
+     [](PagedDataTable& t) {
+         t.ClickCell(10, 1);
+         t.ScrollTo(200'000);
+         t.ClickCell(200'005, 2, Qt::ShiftModifier);
+     },
+     [](PagedDataTable& t) {
+         ExpectBlock(t.table->GetSelectionBlock(), {10, 199'996, 1, 2});
+         EXPECT_EQ(t.table->GetCurrentRow(), 200'005);
+         EXPECT_EQ(t.table->GetCurrentColumn(), 2);
+     }},
     {"RowsSelectedFromTheRowHeaderAcrossPagesAreCopied",
      [](PagedDataTable& t) {
          t.ScrollTo(60'000);
