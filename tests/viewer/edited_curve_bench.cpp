@@ -107,10 +107,11 @@ SpectrumWithTable OpenSpectrumTable(int points)
 // The table window of the spectrum opened as the data-set list's "View"
 // opens it, shown and painted: the longest hold of the window's thread
 // ("open_hold_s"), split into the window's making (its cells' model set up,
-// the header's sections made for its rows, the columns fitted: "made_s")
-// and its show up to its first paint ("shown_s"); the sections the row
-// header keeps ("row_sections"), which is what the making grows with, and
-// the memory the open adds at its peak ("added_MB").
+// the header's sections made for the page of rows it shows, the columns
+// fitted: "made_s") and its show up to its first paint ("shown_s"); the
+// sections the row header keeps ("row_sections": a page's at most, which
+// the making grows with), and the memory the open adds at its peak
+// ("added_MB").
 void OpenedCurveTable(benchmark::State& state)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
