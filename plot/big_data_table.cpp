@@ -2,11 +2,13 @@
 
 #include "plot/blocking_calls.h"
 #include "plot/data_table_menus.h"
+#include "plot/paged_selection_model.h"
 #include "plot/plot_message.h"
 #include "plot/selection_header.h"
 #include "plot/set_data_dialog.h"
 #include "plot/sparse_table_model.h"
 #include "plot/table_copy_buffer.h"
+#include "plot/table_page_model.h"
 
 #include <QAction>
 #include <QDoubleValidator>
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -106,13 +109,21 @@ std::optional<VTableCopyBuffer::CopiedBlock> CopiedCells(const CellTableModel& c
 BigDataTable::BigDataTable(bool headerMenus, QWidget* parent, const char* name, CellTableModel* cells)
     : QTableView(parent),
       model_(cells != nullptr ? cells : new SparseTableModel(this)),
+      page_(new TablePageModel(model_, this)),
+      selection_(new PagedSelectionModel(page_, this)),
+      rowBar_(new QScrollBar(Qt::Vertical, this)),
       validator_(new QDoubleValidator(this)),
       headerMenus_(headerMenus)
 {
     setObjectName(QString::fromLatin1(name));
     model_->setParent(this);
-    setModel(model_);
+    setModel(page_);
+    QItemSelectionModel* viewsOwn = selectionModel();
+    setSelectionModel(selection_);
+    delete viewsOwn;
     SelectionRangeHeader::Install(this);
+    ConnectHeaderPresses();
+    ConnectRowScrollBar();
     QLocale numbers = QLocale::c();
     numbers.setNumberOptions(QLocale::RejectGroupSeparator);
     validator_->setLocale(numbers);
@@ -123,7 +134,7 @@ BigDataTable::BigDataTable(bool headerMenus, QWidget* parent, const char* name, 
     verticalHeader()->viewport()->installEventFilter(this);
     setFocusPolicy(Qt::StrongFocus);
     CreateActions();
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { EnableActions(); });
+    connect(CellSelection(), &QItemSelectionModel::selectionChanged, this, [this] { EnableActions(); });
     connect(model_, &CellTableModel::CellEdited, this, &BigDataTable::valueChanged);
 }
 
@@ -218,7 +229,7 @@ void BigDataTable::SetHeaderLabel(int column, const QString& label)
 
 BigDataTable::Block BigDataTable::GetSelectionBlock() const
 {
-    const QItemSelection selection = selectionModel()->selection();
+    const QItemSelection selection = CellSelection()->selection();
     if (selection.isEmpty()) {
         return {};
     }
@@ -231,7 +242,7 @@ void BigDataTable::SelectBlock(const Block& block)
     const QModelIndex topLeft = model_->index(block.firstRow, block.firstColumn);
     const QModelIndex bottomRight =
         model_->index(block.firstRow + block.rows - 1, block.firstColumn + block.columns - 1);
-    selectionModel()->select(QItemSelection(topLeft, bottomRight), QItemSelectionModel::ClearAndSelect);
+    CellSelection()->select(QItemSelection(topLeft, bottomRight), QItemSelectionModel::ClearAndSelect);
 }
 
 bool BigDataTable::IsWholeRowBlock(const Block& block) const
@@ -246,27 +257,39 @@ bool BigDataTable::IsWholeColumnBlock(const Block& block) const
 
 int BigDataTable::GetCurrentRow() const
 {
-    return selectionModel()->currentIndex().row();
+    return CellSelection()->currentIndex().row();
 }
 
 int BigDataTable::GetCurrentColumn() const
 {
-    return selectionModel()->currentIndex().column();
+    return CellSelection()->currentIndex().column();
 }
 
 void BigDataTable::SetCurrentCell(int row, int column)
 {
-    selectionModel()->setCurrentIndex(model_->index(row, column), QItemSelectionModel::NoUpdate);
+    CellSelection()->setCurrentIndex(model_->index(row, column), QItemSelectionModel::NoUpdate);
+}
+
+void BigDataTable::ClearSelection()
+{
+    CellSelection()->clearSelection();
+}
+
+void BigDataTable::selectAll()
+{
+    if (GetRowCount() > 0 && GetColumnCount() > 0) {
+        SelectBlock({0, GetRowCount(), 0, GetColumnCount()});
+    }
 }
 
 bool BigDataTable::IsRowWhollySelected(int row) const
 {
-    return IsSectionWhollySelected(selectionModel()->selection(), Qt::Vertical, row, GetColumnCount());
+    return IsSectionWhollySelected(CellSelection()->selection(), Qt::Vertical, row, GetColumnCount());
 }
 
 bool BigDataTable::IsColumnWhollySelected(int column) const
 {
-    return IsSectionWhollySelected(selectionModel()->selection(), Qt::Horizontal, column, GetRowCount());
+    return IsSectionWhollySelected(CellSelection()->selection(), Qt::Horizontal, column, GetRowCount());
 }
 
 void BigDataTable::CurrentRowBlock(int* first, int* count) const
@@ -334,14 +357,14 @@ void BigDataTable::InsertRow()
     if (count <= 0) {
         return;
     }
-    clearSelection();
+    ClearSelection();
     if (!model_->InsertRows(first, count)) {
         return;
     }
     SetCurrentCell(first, 0);
-    scrollTo(model_->index(first, 0));
+    ShowCell(first, 0);
     emit RowsInserted(first, count);
-    clearSelection();
+    ClearSelection();
 }
 
 void BigDataTable::DeleteRows()
@@ -352,7 +375,7 @@ void BigDataTable::DeleteRows()
     if (count <= 0) {
         return;
     }
-    clearSelection();
+    ClearSelection();
     if (model_->RemoveRows(first, count)) {
         emit RowsDeleted(first, count);
     }
@@ -367,9 +390,9 @@ void BigDataTable::AddRow()
     for (int column = 0; column < GetColumnCount(); ++column) {
         model_->SetCell(row, column, QString());
     }
-    scrollTo(model_->index(row, 0));
+    ShowCell(row, 0);
     emit RowAdded();
-    clearSelection();
+    ClearSelection();
 }
 
 // ---- Columns
@@ -381,9 +404,9 @@ void BigDataTable::AddColumn()
         return;
     }
     model_->SetHeaderLabel(column, AddedColumnLabel(column + 1));
-    scrollTo(model_->index(0, column));
+    ShowCell(0, column);
     emit ColumnsInserted(column, 1);
-    clearSelection();
+    ClearSelection();
 }
 
 void BigDataTable::InsertColumn()
@@ -396,7 +419,7 @@ void BigDataTable::InsertColumn()
     if (count <= 0) {
         return;
     }
-    clearSelection();
+    ClearSelection();
     const int before = GetColumnCount();
     if (!model_->InsertColumns(first, count)) {
         return;
@@ -407,9 +430,9 @@ void BigDataTable::InsertColumn()
         model_->SetHeaderLabel(column, label);
     }
     SetCurrentCell(0, first);
-    scrollTo(model_->index(0, first));
+    ShowCell(0, first);
     emit ColumnsInserted(first, count);
-    clearSelection();
+    ClearSelection();
 }
 
 void BigDataTable::DeleteColumns()
@@ -420,13 +443,13 @@ void BigDataTable::DeleteColumns()
     if (count <= 0) {
         return;
     }
-    clearSelection();
+    ClearSelection();
     model_->RemoveColumns(first, count);
     const int current = std::min(first, GetColumnCount() - 1);
     SetCurrentCell(0, current);
-    scrollTo(model_->index(0, current));
+    ShowCell(0, current);
     emit ColumnsDeleted(first, count);
-    clearSelection();
+    ClearSelection();
 }
 
 // ---- Cut, copy and paste
@@ -442,7 +465,7 @@ void BigDataTable::CopyData()
         return;
     }
     copyBuffer_->SetCopiedBlock(std::move(*copied));
-    clearSelection();
+    ClearSelection();
     if (block.rows > 0 || block.columns > 0) {
         paste->setEnabled(true);
     }
@@ -458,7 +481,7 @@ void BigDataTable::CutData()
     if (!cut) {
         return;
     }
-    clearSelection();
+    ClearSelection();
     copyBuffer_->SetCopiedBlock({block.rows, std::move(*cut)});
     if (block.rows > 0 || block.columns > 0) {
         paste->setEnabled(true);
@@ -495,13 +518,13 @@ void BigDataTable::PasteData()
     if (!model_->PasteBlock(block.firstColumn, block.firstRow, buffer.columns)) {
         return;
     }
-    clearSelection();
+    ClearSelection();
     if (GetColumnCount() == bufferColumns) {
         emit RowDataChanged(block.firstRow, bufferRows);
     } else {
         emit ColumnDataChanged(block.firstColumn, bufferColumns);
     }
-    clearSelection();
+    ClearSelection();
 }
 
 // ---- Sort and set data
@@ -520,7 +543,7 @@ void BigDataTable::SortColumn()
     if (SortColumnCells(column, false)) {
         emit ColumnDataChanged(column, 1);
     }
-    clearSelection();
+    ClearSelection();
 }
 
 void BigDataTable::SetColumnData()
@@ -540,7 +563,7 @@ void BigDataTable::SetColumnData()
 void BigDataTable::NewColumnData(int column)
 {
     emit ColumnDataChanged(column, 1);
-    clearSelection();
+    ClearSelection();
 }
 
 // ---- Mouse and header menus
@@ -571,8 +594,9 @@ void BigDataTable::ShowHeaderMenu(QMouseEvent* event, QHeaderView* header)
     }
     std::unique_ptr<QMenu> menu;
     if (header == verticalHeader()) {
-        SelectBlock({section, 1, 0, GetColumnCount()});
-        SetCurrentCell(section, 0);
+        const int row = page_->FirstRow() + section;
+        SelectBlock({row, 1, 0, GetColumnCount()});
+        SetCurrentCell(row, 0);
         menu = std::make_unique<MenuVertHeader>(this, this, nullptr);
     } else {
         SelectBlock({0, GetRowCount(), section, 1});

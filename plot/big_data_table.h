@@ -14,16 +14,26 @@
 // spans all columns, "whole columns" all rows. The current row's block is
 // the current row with the fully selected rows directly above and below it
 // (likewise for columns).
+//
+// The view shows the cells a page at a time (table_page_model.h), with a
+// scroll bar of its own over all the cells' rows in place of the view's;
+// rows, the selection, the current cell and every command are in the
+// cells' rows. A table of no more rows than a page shows them all, with the
+// view's own scroll bar.
 
 #include "plot/cell_table_model.h"
 
+#include <QPersistentModelIndex>
 #include <QTableView>
 
 class DlgSetData;
+class PagedSelectionModel;
 class QAction;
 class QDoubleValidator;
 class QHeaderView;
 class QMenu;
+class QScrollBar;
+class TablePageModel;
 class VTableCopyBuffer;
 
 class BigDataTable : public QTableView {
@@ -55,7 +65,12 @@ public:
     void SetCellText(int row, int column, const QString& text);
     QString GetHeaderLabel(int column) const;
     void SetHeaderLabel(int column, const QString& label);
+    // The cells, by their own rows; the view's model() is the page shown.
     CellTableModel* GetModel() const { return model_; }
+    TablePageModel* GetPage() const { return page_; }
+    // The scroll bar over all the cells' rows, shown while the cells have
+    // more rows than a page.
+    QScrollBar* GetRowScrollBar() const { return rowBar_; }
 
     // ---- Owner's settings
     virtual void SetHelpPath(const QString& path) { helpPath_ = path; }
@@ -76,6 +91,10 @@ public:
     int GetCurrentRow() const;
     int GetCurrentColumn() const;
     void SetCurrentCell(int row, int column);
+    // The selection ends; the current cell stays.
+    void ClearSelection();
+    // Brings the cell into sight, moving the page to it first.
+    void ShowCell(int row, int column);
     DlgSetData* GetSetDataDialog() const { return setDataDialog_; }
 
     // Box captioned "Plot" with the text, shown without waiting.
@@ -97,6 +116,8 @@ public:
     QAction* sortColData = nullptr;
 
 public slots:
+    // Every cell of the cells.
+    void selectAll() override;
     virtual void CutData();
     virtual void CopyData();
     virtual void PasteData();
@@ -127,6 +148,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A right press in the cells while a cell is being edited is ignored.
     void mousePressEvent(QMouseEvent* event) override;
+    // Moves up and down the cells leave the page for the next one.
+    void keyPressEvent(QKeyEvent* event) override;
+    // The cells from the last cell selected without extending to the one at
+    // the rectangle's moving corner, in the cells' rows.
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    // The scroll bar over the cells' rows takes the measures of the view's.
+    void updateGeometries() override;
     // Selects the row (column) under the press, makes it current and runs
     // the row (column) header menu at the press.
     virtual void ShowHeaderMenu(QMouseEvent* event, QHeaderView* header);
@@ -146,8 +174,30 @@ protected:
 
 private:
     void CreateActions();
+    QItemSelectionModel* CellSelection() const;
+    // The header presses select whole rows (columns) of the cells.
+    void ConnectHeaderPresses();
+    void SelectSections(Qt::Orientation orientation, int pageSection, bool pressed);
+    // The scroll bar over the cells' rows, and the page following it.
+    void ConnectRowScrollBar();
+    void ShowPagedScrollBars();
+    void FitRowScrollBar();
+    void ViewScrolled(int pageRow);
+    void ScrollToRow(int row);
+    void MovePage(int first);
+    // The cell a vertical move of the keyboard goes to, in the cells' rows;
+    // invalid for other keys.
+    QModelIndex VerticalMoveTarget(const QKeyEvent* event) const;
+    void MoveCurrentByKey(const QModelIndex& target, const QKeyEvent* event);
 
     CellTableModel* model_;
+    TablePageModel* page_;
+    PagedSelectionModel* selection_;
+    QScrollBar* rowBar_;
+    // Where a selection extended by Shift starts, in the cells' rows.
+    QPersistentModelIndex anchor_;
+    int sectionAnchor_ = 0;
+    bool followingScroll_ = false;
     QDoubleValidator* validator_;
     VTableCopyBuffer* copyBuffer_ = nullptr;
     DlgSetData* setDataDialog_ = nullptr;

@@ -61,7 +61,7 @@ void ChangeASpectrum(ViewerWindow* window)
     }
     auto* table = new DlgViewTable(set, window->CurrentGraph(), "DlgViewTable");
     table->show();
-    QAbstractItemModel* cells = table->GetTable()->model();
+    QAbstractItemModel* cells = table->GetTable()->GetModel();
     cells->setData(cells->index(1, 1), QStringLiteral("9.9E+10"), Qt::EditRole);
     std::printf("changed: %s\n", qPrintable(set->GetName()));
     std::fflush(stdout);

@@ -107,10 +107,11 @@ SpectrumWithTable OpenSpectrumTable(int points)
 // The table window of the spectrum opened as the data-set list's "View"
 // opens it, shown and painted: the longest hold of the window's thread
 // ("open_hold_s"), split into the window's making (its cells' model set up,
-// the header's sections made for its rows, the columns fitted: "made_s")
-// and its show up to its first paint ("shown_s"); the sections the row
-// header keeps ("row_sections"), which is what the making grows with, and
-// the memory the open adds at its peak ("added_MB").
+// the header's sections made for the page of rows it shows, the columns
+// fitted: "made_s") and its show up to its first paint ("shown_s"); the
+// sections the row header keeps ("row_sections": a page's at most, which
+// the making grows with), and the memory the open adds at its peak
+// ("added_MB").
 void OpenedCurveTable(benchmark::State& state)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -156,7 +157,7 @@ void EditedCurve(benchmark::State& state)
     VGLGraphWidget* graph = opened.graph.get();
     VPlotData* plot = opened.plot;
     DlgViewTable* window = opened.window;
-    QAbstractItemModel* cells = window->GetTable()->model();
+    QAbstractItemModel* cells = window->GetTable()->GetModel();
     const QModelIndex flux = cells->index(points / 2 + 1, 1);
 
     double editHold = 0;

@@ -136,7 +136,7 @@ TEST(ViewerEditedCurve, AValueEditedInTheDataTableIsDrawnInEveryCutOfTheCurve)
     auto* set = dynamic_cast<DataSet*>(FindDataSetById(plot->GetDataSetId()));
     ASSERT_NE(set, nullptr);
     auto* window = new DlgViewTable(set, graph.get(), "DlgViewTable");
-    QAbstractItemModel* table = window->GetTable()->model();
+    QAbstractItemModel* table = window->GetTable()->GetModel();
     std::vector<int> cutWithEdit = plot->GetDrawnPoints();
     cutWithEdit.insert(std::upper_bound(cutWithEdit.begin(), cutWithEdit.end(), kEdited), kEdited);
     table->setData(table->index(kEdited, 1), QStringLiteral("1000"), Qt::EditRole);
@@ -220,7 +220,7 @@ struct TableEdit {
 };
 
 const TableEdit kTypedValue{"TypedValue", [](BigDataTable& table) {
-                                table.model()->setData(table.model()->index(kEdited, 1), QStringLiteral("1000"),
+                                table.GetModel()->setData(table.GetModel()->index(kEdited, 1), QStringLiteral("1000"),
                                                        Qt::EditRole);
                             }};
 const TableEdit kFluxSetByFormula{"FluxSetByFormula", [](BigDataTable& table) {
@@ -296,7 +296,7 @@ TEST(ViewerEditedCurve, EditsMadeWhileTheCutOfAnEarlierOneIsHandedOverAreCutWith
     // after the row are typed.
     CuttingThread::Instance().Settle(keeper, false);
     for (const int row : {kEdited, kEdited + 50'000})
-        table->model()->setData(table->model()->index(row, 1), QStringLiteral("1000"), Qt::EditRole);
+        table->GetModel()->setData(table->GetModel()->index(row, 1), QStringLiteral("1000"), Qt::EditRole);
 
     WaitUntilCurvesCut(graph.get());
     const Curve edited = PlotCurve(*plot);
@@ -417,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(kTypedValue, kFluxSetByFormula, kMostRowsDeleted,
                                          TableEdit{"EnergiesSorted",
                                                    [](BigDataTable& table) {
-                                                       table.model()->setData(table.model()->index(0, 0),
+                                                       table.GetModel()->setData(table.GetModel()->index(0, 0),
                                                                               QStringLiteral("1e9"), Qt::EditRole);
                                                        table.SelectBlock({0, table.GetRowCount(), 0, 1});
                                                        table.SetCurrentCell(0, 0);
@@ -563,11 +563,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TableEdit{"EnergyTypedOutOfOrder",
                   [](BigDataTable& table) {
-                      table.model()->setData(table.model()->index(kEdited, 0), QStringLiteral("1.0"), Qt::EditRole);
+                      table.GetModel()->setData(table.GetModel()->index(kEdited, 0), QStringLiteral("1.0"), Qt::EditRole);
                   }},
         TableEdit{"EnergyEmptied",
                   [](BigDataTable& table) {
-                      table.model()->setData(table.model()->index(kEdited, 0), QString(), Qt::EditRole);
+                      table.GetModel()->setData(table.GetModel()->index(kEdited, 0), QString(), Qt::EditRole);
                   }},
         TableEdit{"RowInsertedEmpty",
                   [](BigDataTable& table) {

@@ -97,7 +97,7 @@ protected:
         table = new DlgViewTable(dynamic_cast<DataSet*>(FindDataSetById(changed->GetDataSetId())), view->Graph(),
                                  "DlgViewTable");
         table->show();
-        QAbstractItemModel* cells = table->GetTable()->model();
+        QAbstractItemModel* cells = table->GetTable()->GetModel();
         cells->setData(cells->index(0, 1), QStringLiteral("0.5"), Qt::EditRole);
         return view;
     }

@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ViewWithTableWork,
     testing::Values(TableWork{"ValueTyped",
                               [](DlgViewTable& window) {
-                                  QAbstractItemModel* cells = window.GetTable()->model();
+                                  QAbstractItemModel* cells = window.GetTable()->GetModel();
                                   cells->setData(cells->index(1, 1), QStringLiteral("9.9E+10"), Qt::EditRole);
                                   window.close();
                               }},
@@ -318,7 +318,7 @@ TEST_P(EveryViewGoingWithChangedData, AsksFirstAndKeepsTheChangesWhenTheUserKeep
     const std::function<void(ViewerWindow&)>& go = GetParam().go;
     const SpectrumTable opened = OpenSpectrumTable();
     ASSERT_NE(opened.window, nullptr);
-    QAbstractItemModel* cells = opened.window->GetTable()->model();
+    QAbstractItemModel* cells = opened.window->GetTable()->GetModel();
     cells->setData(cells->index(1, 1), QStringLiteral("9.9E+10"), Qt::EditRole);
     ASSERT_EQ(opened.plot->GetYValues()[1], 9.9e10);
 
@@ -342,7 +342,7 @@ TEST_P(EveryViewGoingWithChangedData, GoWithoutAQuestionOnceTheChangedSetIsSaved
 {
     const SpectrumTable opened = OpenSpectrumTable();
     ASSERT_NE(opened.window, nullptr);
-    QAbstractItemModel* cells = opened.window->GetTable()->model();
+    QAbstractItemModel* cells = opened.window->GetTable()->GetModel();
     cells->setData(cells->index(1, 1), QStringLiteral("9.9E+10"), Qt::EditRole);
     const QTemporaryDir directory;
     ASSERT_TRUE(WritePlotDataFile(directory.filePath(QStringLiteral("spectrum.vpd")), {opened.plot}, QString(),

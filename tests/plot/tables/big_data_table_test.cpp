@@ -194,7 +194,7 @@ TEST_F(DataTableEnabling, RightClickInTheCellsWhileEditingDoesNothing)
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    const QModelIndex cell = table->GetModel()->index(0, 0);
+    const QModelIndex cell = table->model()->index(0, 0);
     table->setCurrentIndex(cell);
     table->edit(cell);
     auto* editor = table->findChild<QLineEdit*>();
@@ -202,7 +202,7 @@ TEST_F(DataTableEnabling, RightClickInTheCellsWhileEditingDoesNothing)
     ASSERT_TRUE(editor->isVisible());
     editor->setFocus();
     ASSERT_TRUE(editor->hasFocus());
-    const QRect target = table->visualRect(table->GetModel()->index(3, 2));
+    const QRect target = table->visualRect(table->model()->index(3, 2));
     QTest::mousePress(table->viewport(), Qt::RightButton, {}, target.center());
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(editor->hasFocus());

@@ -167,7 +167,7 @@ TEST_F(DataSetTable, RowsReachColumnsSharingOneArrayOnce)
 TEST_F(DataSetTable, CellEditorTakesNumbersInTheCLocaleAndKeepsFullPrecision)
 {
     window->show();
-    const QModelIndex cell = table->GetModel()->index(0, 1);
+    const QModelIndex cell = table->model()->index(0, 1);
     table->setCurrentIndex(cell);
     table->edit(cell);
     auto* editor = table->findChild<QLineEdit*>();

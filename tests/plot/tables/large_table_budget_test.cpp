@@ -150,7 +150,7 @@ TEST_F(DataSetTableBudget, AnEditIsDrawnAmongThePointsAlreadyCut)
     const Case cases[] = {
         {"a value typed",
          [](VGraphDataTable* table) {
-             QAbstractItemModel* cells = table->model();
+             QAbstractItemModel* cells = table->GetModel();
              cells->setData(cells->index(kEdited, 1), QStringLiteral("1e+12"), Qt::EditRole);
          },
          1, 1, 1e12},
@@ -231,7 +231,7 @@ YRange RangeOfValues(const std::vector<double>& values)
 TEST_F(DataSetTableBudget, AnEditKeepsTheCurvesRangeWithoutGoingThroughEveryValue)
 {
     const auto type = [](VGraphDataTable* table, int row, double value) {
-        QAbstractItemModel* cells = table->model();
+        QAbstractItemModel* cells = table->GetModel();
         cells->setData(cells->index(row, 1), QString::number(value, 'g', 17), Qt::EditRole);
     };
     const auto greatest = [this] {
@@ -310,7 +310,7 @@ TEST_F(DataSetTableBudget, ACopiedColumnHoldsItsValuesAndPastesThemBackWhole)
     OpenTable();
     ASSERT_NE(window, nullptr);
     VGraphDataTable* table = window->GetTable();
-    QAbstractItemModel* cells = table->model();
+    QAbstractItemModel* cells = table->GetModel();
     cells->setData(cells->index(7, 1), QStringLiteral("n/a"), Qt::EditRole);
     const std::vector<double> copied = y->Values().Values();
     const auto selectFlux = [table] {
@@ -376,7 +376,7 @@ TEST_F(DataSetTableBudget, AChangeOfManyRowsIsDrawnAmongThePointsAlreadyCut)
          kPoints, 2 * (2 + std::sin(kEdited * 1e-5))},
         {"the rows sorted by energy, highest first typed",
          [&](VGraphDataTable* table) {
-             table->model()->setData(table->model()->index(0, 0), QStringLiteral("1e9"), Qt::EditRole);
+             table->GetModel()->setData(table->GetModel()->index(0, 0), QStringLiteral("1e9"), Qt::EditRole);
              selectFluxColumn(table);
              table->sortColData->trigger();
          },

@@ -267,7 +267,7 @@ TEST(ManyRowChanges, ASortOfManyRowsMovesTheTextsWithTheirRows)
     Columns before = TableColumns(kRows);
     before.x[10] = -1;  // the least energy: row 10 sorts first
     TableOfColumns table(before);
-    QAbstractItemModel* cells = table.Table()->model();
+    QAbstractItemModel* cells = table.Table()->GetModel();
     cells->setData(cells->index(10, 1), QStringLiteral("n/a"), Qt::EditRole);
     Select(table.Table(), {0, kRows, 1, 1});
     table.Table()->sortColData->trigger();
@@ -382,7 +382,7 @@ TEST(ManyRowChanges, CancelledLeaveTheDataSetAsItWas)
     for (const SlowChange& c : SlowChanges()) {
         SCOPED_TRACE(c.change.name);
         TableOfColumns table(TableColumns(c.rows));
-        QAbstractItemModel* cells = table.Table()->model();
+        QAbstractItemModel* cells = table.Table()->GetModel();
         cells->setData(cells->index(7, 1), QStringLiteral("n/a"), Qt::EditRole);
         const Columns typed = table.Values();
         c.change.ready(table.Table());

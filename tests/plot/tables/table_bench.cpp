@@ -230,7 +230,7 @@ void BM_EditCurveTable(benchmark::State& state)
     const int points = int(state.range(0));
     CurveTableBench bench(points);
     std::unique_ptr<DlgViewTable> window = bench.Open();
-    QAbstractItemModel* cells = window->GetTable()->model();
+    QAbstractItemModel* cells = window->GetTable()->GetModel();
     const QModelIndex flux = cells->index(points / 2 + 1, 1);
     double added = 0;
     double edit = 0;
@@ -284,7 +284,7 @@ std::function<void()> ReadyChange(VGraphDataTable* table, ManyRowChange change)
         table->GetSetDataDialog()->lnEditFunction->setText(QStringLiteral("col(2)*1.5"));
         return [table] { table->GetSetDataDialog()->buttonApply->click(); };
     case ManyRowChange::Sort:
-        table->model()->setData(table->model()->index(0, 0), QStringLiteral("1e9"), Qt::EditRole);
+        table->GetModel()->setData(table->GetModel()->index(0, 0), QStringLiteral("1e9"), Qt::EditRole);
         select(fluxColumn);
         return [table] { table->sortColData->trigger(); };
     case ManyRowChange::ColumnCut:
@@ -408,7 +408,7 @@ void CurvePaintAfter(benchmark::State& state, const std::function<void(VPlotData
         return;
     }
     std::unique_ptr<DlgViewTable> window = bench.Open();
-    change(*plot, *window->GetTable()->model());
+    change(*plot, *window->GetTable()->GetModel());
     double cut = 0;
     double paint = 0;
     double added = 0;

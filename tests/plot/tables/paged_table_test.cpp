@@ -1,0 +1,411 @@
+// A table of more rows than a page shows one page of them at a time, with a
+// scroll bar of its own over all the rows; what the user does through the
+// view (a cell typed, cells, rows and columns selected by mouse, keyboard
+// and headers, copy, cut, paste, insert, delete, Set data, Sort) acts on
+// the data's own rows, wherever the page stands. The view and its row
+// header hold no more places than a page, however many rows there are.
+
+#include "plot/big_data_table.h"
+#include "plot/data_column.h"
+#include "plot/data_set.h"
+#include "plot/data_set_dialogs.h"
+#include "plot/data_set_registry.h"
+#include "plot/graph_widget.h"
+#include "plot/missing_value.h"
+#include "plot/set_data_dialog.h"
+#include "plot/table_copy_buffer.h"
+#include "plot/table_page_model.h"
+#include "tests/plot/plot_test_support.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace didevod::test {
+namespace {
+
+constexpr int kPageRows = TablePageModel::kRows;
+// Two and a half pages.
+constexpr int kTableRows = 250'000;
+
+// X a mix of the rows (7919 shares no factor with kTableRows), A = 10 row,
+// B = -row: a value tells its row.
+double MixedX(int row)
+{
+    return double((std::int64_t(row) * 7919) % kTableRows);
+}
+
+class PagedDataTable : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        PlotTestApplication();
+        graph = std::make_unique<VGLGraphWidget>(nullptr, "X", "A", "Z", 1, "graph");
+        set = new DataSet(graph.get(), QString(), QString());
+        set->SetName(QStringLiteral("rows"), true);
+        DoubleArray x(kTableRows);
+        DoubleArray a(kTableRows);
+        DoubleArray b(kTableRows);
+        for (int row = 0; row < kTableRows; ++row) {
+            x[row] = MixedX(row);
+            a[row] = 10.0 * row;
+            b[row] = -row;
+        }
+        AddColumn(x, "X", 0);
+        AddColumn(a, "A", 1);
+        AddColumn(b, "B", 1);
+        setId = set->GetId();
+        window = new DlgViewTable(set, graph.get(), "DlgViewTable");
+        table = window->GetTable();
+        window->resize(600, 400);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    void TearDown() override
+    {
+        delete window.data();
+        graph.reset();
+        DeleteDataSetById(setId, true);
+    }
+
+    void AddColumn(const DoubleArray& values, const char* name, int role)
+    {
+        auto* column = new DataColumn(values, QString::fromLatin1(name));
+        column->SetRole(role);
+        set->AddColumn(column);
+    }
+
+    // The value of the data set's column at the row.
+    double Value(int column, int row) const { return set->GetColumns()[column]->Values()[row]; }
+
+    // The rows from `row` on shown, as a drag of the table's scroll bar
+    // leaves them.
+    void ScrollTo(int row)
+    {
+        table->GetRowScrollBar()->setValue(row);
+        QCoreApplication::processEvents();
+    }
+
+    int FirstShownRow() const { return table->GetPage()->FirstRow() + table->rowAt(0); }
+
+    // The view's index of a shown data row.
+    QModelIndex Shown(int row, int column) const
+    {
+        return table->model()->index(row - table->GetPage()->FirstRow(), column);
+    }
+
+    void ClickCell(int row, int column, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers,
+                          table->visualRect(Shown(row, column)).center());
+    }
+
+    void ClickRowHeader(int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        QHeaderView* header = table->verticalHeader();
+        const int section = row - table->GetPage()->FirstRow();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers,
+                          QPoint(3, header->sectionViewportPosition(section) + header->sectionSize(section) / 2));
+    }
+
+    void ClickColumnHeader(int column)
+    {
+        QHeaderView* header = table->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, 3));
+    }
+
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, int times = 1)
+    {
+        for (int i = 0; i < times; ++i) {
+            QTest::keyClick(table, key, modifiers);
+        }
+    }
+
+    void SelectRows(int first, int count)
+    {
+        table->SelectBlock({first, count, 0, table->GetColumnCount()});
+        table->SetCurrentCell(first, 0);
+    }
+
+    std::unique_ptr<VGLGraphWidget> graph;
+    DataSet* set = nullptr;
+    int setId = -1;
+    QPointer<DlgViewTable> window;
+    VGraphDataTable* table = nullptr;
+};
+
+void ExpectBlock(const BigDataTable::Block& block, const BigDataTable::Block& expected)
+{
+    EXPECT_EQ(block.firstRow, expected.firstRow);
+    EXPECT_EQ(block.rows, expected.rows);
+    EXPECT_EQ(block.firstColumn, expected.firstColumn);
+    EXPECT_EQ(block.columns, expected.columns);
+}
+
+// An action of the user through the view, and what it leaves in the data.
+struct TableAction {
+    const char* name;
+    std::function<void(PagedDataTable&)> act;
+    std::function<void(PagedDataTable&)> expect;
+};
+
+class PagedTableActions : public PagedDataTable, public ::testing::WithParamInterface<TableAction> {};
+
+TEST_P(PagedTableActions, ActOnTheDataRowsWhereverThePageStands)
+{
+    ASSERT_TRUE(table->GetPage()->IsPaged());
+    ASSERT_EQ(table->model()->rowCount(), kPageRows);
+    GetParam().act(*this);
+    GetParam().expect(*this);
+}
+
+const TableAction kActions[] = {
+    {"ACellTypedAfterAScroll",
+     [](PagedDataTable& t) {
+         t.ScrollTo(180'000);
+         const QModelIndex cell = t.Shown(180'000, 1);
+         t.table->setCurrentIndex(cell);
+         t.table->edit(cell);
+         auto* editor = t.table->findChild<QLineEdit*>();
+         ASSERT_NE(editor, nullptr);
+         editor->setText(QStringLiteral("1e9"));
+         QTest::keyClick(editor, Qt::Key_Return);
+         // The editor hands its text over from the event loop.
+         QCoreApplication::processEvents();
+     },
+     [](PagedDataTable& t) {
+         EXPECT_EQ(t.FirstShownRow(), 180'000);
+         EXPECT_EQ(t.Value(1, 180'000), 1e9);
+         EXPECT_EQ(t.Value(1, 180'000 - t.table->GetPage()->FirstRow()), 10.0 * (180'000 - t.table->GetPage()->FirstRow()));
+         EXPECT_EQ(t.table->GetCurrentRow(), 180'000);
+     }},
+    {"CellsSelectedWithShiftDownPastThePageEdge",
+     [](PagedDataTable& t) {
+         t.table->ShowCell(kPageRows - 2, 1);
+         t.ClickCell(kPageRows - 2, 1);
+         t.Key(Qt::Key_Down, Qt::ShiftModifier, 4);
+     },
+     [](PagedDataTable& t) {
+         ExpectBlock(t.table->GetSelectionBlock(), {kPageRows - 2, 5, 1, 1});
+         EXPECT_EQ(t.table->GetCurrentRow(), kPageRows + 2);
+         EXPECT_TRUE(t.table->GetPage()->HoldsRow(kPageRows + 2));
+         // The view paints the five cells where the page holds them.
+         EXPECT_EQ(t.table->selectionModel()->selectedIndexes().size(), 5);
+     }},
+    {"CellsSelectedWithAShiftClickPagesAway",
+     [](PagedDataTable& t) {
+         t.ClickCell(10, 1);
+         t.ScrollTo(200'000);
+         t.ClickCell(200'005, 2, Qt::ShiftModifier);
+     },
+     [](PagedDataTable& t) {
+         ExpectBlock(t.table->GetSelectionBlock(), {10, 199'996, 1, 2});
+         EXPECT_EQ(t.table->GetCurrentRow(), 200'005);
+         EXPECT_EQ(t.table->GetCurrentColumn(), 2);
+     }},
+    {"RowsSelectedFromTheRowHeaderAcrossPagesAreCopied",
+     [](PagedDataTable& t) {
+         t.ScrollTo(60'000);
+         t.ClickRowHeader(60'000);
+         t.ScrollTo(160'000);
+         t.ClickRowHeader(160'000, Qt::ShiftModifier);
+         t.table->copy->trigger();
+     },
+     [](PagedDataTable& t) {
+         const VTableCopyBuffer::CopiedBlock& copied = t.table->GetCopyBuffer()->GetCopiedBlock();
+         ASSERT_EQ(copied.rows, 100'001);
+         ASSERT_EQ(copied.columns.size(), 3U);
+         EXPECT_EQ(copied.columns[1].values.front(), 10.0 * 60'000);
+         EXPECT_EQ(copied.columns[1].values.back(), 10.0 * 160'000);
+         EXPECT_EQ(copied.columns[2].values[50'000], -110'000.0);
+     }},
+    {"RowsCutAcrossThePageEdgeArePastedElsewhere",
+     [](PagedDataTable& t) {
+         t.SelectRows(kPageRows - 10, 20);
+         t.table->cut->trigger();
+         t.SelectRows(200'000, 20);
+         t.table->paste->trigger();
+     },
+     [](PagedDataTable& t) {
+         EXPECT_TRUE(IsMissingValue(t.Value(1, kPageRows - 10)));
+         EXPECT_TRUE(IsMissingValue(t.Value(1, kPageRows + 9)));
+         EXPECT_EQ(t.Value(1, kPageRows - 11), 10.0 * (kPageRows - 11));
+         EXPECT_EQ(t.Value(1, kPageRows + 10), 10.0 * (kPageRows + 10));
+         EXPECT_EQ(t.Value(1, 200'000), 10.0 * (kPageRows - 10));
+         EXPECT_EQ(t.Value(2, 200'019), -(kPageRows + 9.0));
+         EXPECT_EQ(t.Value(1, 200'020), 10.0 * 200'020);
+     }},
+    {"RowsInsertedAtThePageEdge",
+     [](PagedDataTable& t) {
+         t.SelectRows(kPageRows - 1, 2);
+         t.table->insertRows->trigger();
+     },
+     [](PagedDataTable& t) {
+         EXPECT_EQ(t.table->GetRowCount(), kTableRows + 2);
+         EXPECT_TRUE(IsMissingValue(t.Value(1, kPageRows)));
+         EXPECT_EQ(t.Value(1, kPageRows + 1), 10.0 * (kPageRows - 1));
+         EXPECT_EQ(t.table->model()->rowCount(), kPageRows);
+     }},
+    {"RowsDeletedAtThePageEdgeAfterAScroll",
+     [](PagedDataTable& t) {
+         t.ScrollTo(kPageRows - 20);
+         t.ClickRowHeader(kPageRows - 1);
+         t.ClickRowHeader(kPageRows + 1, Qt::ShiftModifier);
+         t.table->deleteRows->trigger();
+     },
+     [](PagedDataTable& t) {
+         EXPECT_EQ(t.table->GetRowCount(), kTableRows - 3);
+         EXPECT_EQ(t.Value(1, kPageRows - 2), 10.0 * (kPageRows - 2));
+         EXPECT_EQ(t.Value(1, kPageRows - 1), 10.0 * (kPageRows + 2));
+     }},
+    {"AColumnHeaderSelectsTheWholeColumnForInsert",
+     [](PagedDataTable& t) {
+         t.ScrollTo(200'000);
+         t.ClickColumnHeader(2);
+         ExpectBlock(t.table->GetSelectionBlock(), {0, kTableRows, 2, 1});
+         t.table->insertCols->trigger();
+     },
+     [](PagedDataTable& t) {
+         ASSERT_EQ(t.table->GetColumnCount(), 4);
+         EXPECT_EQ(t.table->GetCellValue(200'000, 3), -200'000.0);
+         EXPECT_EQ(t.table->GetCellText(200'000, 2), QString());
+     }},
+    {"SetDataOnAColumnChosenAfterAScroll",
+     [](PagedDataTable& t) {
+         t.ScrollTo(200'000);
+         t.ClickColumnHeader(2);
+         t.table->setColData->trigger();
+         DlgSetData* dialog = t.table->GetSetDataDialog();
+         ASSERT_NE(dialog, nullptr);
+         dialog->lnEditFunction->setText(QStringLiteral("2*col(2)"));
+         dialog->buttonApply->click();
+         dialog->hide();
+     },
+     [](PagedDataTable& t) {
+         EXPECT_EQ(t.Value(2, 0), 0.0);
+         EXPECT_EQ(t.Value(2, 200'000), 4e6);
+         EXPECT_EQ(t.Value(2, kTableRows - 1), 20.0 * (kTableRows - 1));
+         EXPECT_EQ(t.table->model()->data(t.Shown(200'000, 2), Qt::EditRole).toString().toDouble(), 4e6);
+     }},
+    {"SortShownAfterAScroll",
+     [](PagedDataTable& t) {
+         t.ScrollTo(200'000);
+         t.ClickColumnHeader(0);
+         t.table->sortColData->trigger();
+     },
+     [](PagedDataTable& t) {
+         for (const int row : {0, 123'456, 200'000, kTableRows - 1}) {
+             EXPECT_EQ(t.Value(0, row), row);
+             EXPECT_EQ(MixedX(int(t.Value(1, row) / 10)), row);
+         }
+         const int shown = t.FirstShownRow();
+         EXPECT_EQ(t.table->model()->data(t.Shown(shown, 0), Qt::EditRole).toString().toDouble(), shown);
+     }},
+    {"TheCurrentCellStaysThroughAScrollAndMovesOnFromThere",
+     [](PagedDataTable& t) {
+         t.ClickCell(10, 1);
+         t.ScrollTo(200'000);
+         EXPECT_EQ(t.table->GetCurrentRow(), 10);
+         EXPECT_FALSE(t.table->currentIndex().isValid());
+         t.Key(Qt::Key_Down);
+     },
+     [](PagedDataTable& t) {
+         EXPECT_EQ(t.table->GetCurrentRow(), 11);
+         EXPECT_EQ(t.table->GetCurrentColumn(), 1);
+         EXPECT_LE(t.FirstShownRow(), 11);
+         EXPECT_EQ(t.table->currentIndex(), t.Shown(11, 1));
+         ExpectBlock(t.table->GetSelectionBlock(), {11, 1, 1, 1});
+     }},
+    {"ControlEndAndPageUpReachTheLastRows",
+     [](PagedDataTable& t) {
+         t.ClickCell(0, 0);
+         t.Key(Qt::Key_End, Qt::ControlModifier);
+         EXPECT_EQ(t.table->GetCurrentRow(), kTableRows - 1);
+         EXPECT_EQ(t.table->GetCurrentColumn(), 2);
+         const QHeaderView* rows = t.table->verticalHeader();
+         EXPECT_EQ(t.table->model()->headerData(rows->count() - 1, Qt::Vertical, Qt::DisplayRole).toInt(), kTableRows);
+         const QScrollBar* bar = t.table->GetRowScrollBar();
+         EXPECT_GE(bar->value() + bar->pageStep(), kTableRows);
+         const int screen = bar->pageStep();
+         t.Key(Qt::Key_PageUp, Qt::ShiftModifier);
+         ExpectBlock(t.table->GetSelectionBlock(), {kTableRows - 1 - screen, screen + 1, 2, 1});
+     },
+     [](PagedDataTable& t) {
+         EXPECT_EQ(t.table->GetCurrentRow(), t.table->GetRowScrollBar()->value());
+         t.Key(Qt::Key_Home, Qt::ControlModifier);
+         EXPECT_EQ(t.table->GetCurrentRow(), 0);
+         EXPECT_EQ(t.table->GetRowScrollBar()->value(), 0);
+     }},
+    {"SelectAllIsEveryRow",
+     [](PagedDataTable& t) {
+         t.ScrollTo(200'000);
+         t.Key(Qt::Key_A, Qt::ControlModifier);
+     },
+     [](PagedDataTable& t) {
+         ExpectBlock(t.table->GetSelectionBlock(), {0, kTableRows, 0, 3});
+         EXPECT_TRUE(t.table->deleteRows->isEnabled());
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PagedTableActions, ::testing::ValuesIn(kActions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Ten million rows of numbers made as they are read: the table shows a
+// page of them.
+class ComputedCells : public CellTableModel {
+public:
+    ComputedCells() : CellTableModel(nullptr) {}
+    int rowCount(const QModelIndex& = QModelIndex()) const override { return kTenMillion; }
+    int columnCount(const QModelIndex& = QModelIndex()) const override { return 2; }
+    QVariant GetCell(int row, int column) const override { return double(row) * (column + 1); }
+    bool InsertRows(int, int) override { return false; }
+    bool RemoveRows(int, int) override { return false; }
+    bool InsertColumns(int, int) override { return false; }
+    void RemoveColumns(int, int) override {}
+    bool SortByColumn(int, bool) override { return false; }
+
+    static constexpr int kTenMillion = 10'000'000;
+
+protected:
+    void PutCell(int, int, const QVariant&) override {}
+};
+
+TEST(PagedTableOfTenMillionRows, TheViewAndItsRowHeaderHoldAPageWhereverItStands)
+{
+    PlotTestApplication();
+    BigDataTable table(true, nullptr, "table", new ComputedCells);
+    table.resize(400, 300);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    const QScrollBar* rows = table.GetRowScrollBar();
+    EXPECT_TRUE(rows->isVisible());
+    EXPECT_FALSE(table.verticalScrollBar()->isVisible());
+    EXPECT_GE(rows->maximum() + rows->pageStep(), ComputedCells::kTenMillion);
+    EXPECT_LT(rows->maximum(), ComputedCells::kTenMillion);
+    for (const int row : {0, 5'000'000, ComputedCells::kTenMillion - 1}) {
+        table.ShowCell(row, 1);
+        EXPECT_EQ(table.verticalHeader()->count(), kPageRows);
+        EXPECT_EQ(table.model()->rowCount(), kPageRows);
+        const int shown = table.rowAt(table.visualRect(table.model()->index(row - table.GetPage()->FirstRow(), 1)).center().y());
+        EXPECT_EQ(table.model()->headerData(shown, Qt::Vertical, Qt::DisplayRole).toInt(), row + 1);
+        EXPECT_EQ(table.model()->data(table.model()->index(shown, 1), Qt::EditRole).toString().toDouble(), 2.0 * row);
+        EXPECT_LE(rows->value(), row);
+        EXPECT_GT(rows->value() + rows->pageStep(), row);
+    }
+}
+
+}  // namespace
+}  // namespace didevod::test
