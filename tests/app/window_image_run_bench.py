@@ -211,7 +211,7 @@ def ended_after(pid):
             with open(f"/proc/{pid}/stat") as stat:
                 if stat.read().rsplit(")", 1)[1].split()[0] == "Z":
                     break
-        except FileNotFoundError:
+        except (FileNotFoundError, ProcessLookupError):  # gone between the opening and the read too
             break
         time.sleep(0.002)
     return time.clock_gettime_ns(time.CLOCK_MONOTONIC)
