@@ -39,14 +39,14 @@
 //
 // With DIDEVOD_VISIT_STOP_STEP=NAME (a step's name above; the line-of-sight
 // window's show, time2 and variable2 as los_show, los_time2, los_variable2)
-// (and, with DIDEVOD_VISIT_NO_PAGES set, the pages of the set-up window
-// left out: the data window's show then reads the file)
 // the program is sent a termination request as that step starts, or
 // DIDEVOD_VISIT_STOP_AFTER_MS later, and takes no step after it; it prints
 //
 //   action_stop step=NAME after_ms=MS at_ns=NS pid=PID
 //
-// with the moment of the request (CLOCK_MONOTONIC), before the request. What
+// with the moment of the request (CLOCK_MONOTONIC), before the request.
+// With DIDEVOD_VISIT_NO_PAGES set the pages of the set-up window are left
+// out: the data window's show then reads the file. What
 // tests/app/window_image_run_bench.py measures the window's holds over the
 // pages and display windows of a large mesh with.
 
