@@ -1,5 +1,6 @@
 #include "app/application_run.h"
 
+#include "app/end_at_once.h"
 #include "app/hydro_file_check.h"
 #include "app/main_window.h"
 #include "app/message_helpers.h"
@@ -107,6 +108,9 @@ int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
     QObject::connect(&application, &QApplication::lastWindowClosed, &application, &QApplication::quit);
     // 3 when a termination request aborted a run, as a batch run ends then.
     const int status = application.exec();
+    // Only a request the window has answered, its run (if any) ended.
+    if (!options.batch && answered && window && !window->IsRunActive())
+        EndAnsweredTerminationAtOnce(status);
     delete window;
     UnregisterNetcdfFileCheck();
     return status;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -155,8 +156,20 @@ bool SharedBeyondTheWriter(const struct stat& status)
 
 }  // namespace
 
+namespace {
+
+std::atomic<int> writingsUnderWay{0};
+
+}  // namespace
+
+int FileWritingsUnderWay()
+{
+    return writingsUnderWay;
+}
+
 FileReplacement::FileReplacement(const QString& path) : path_(QFile::encodeName(path).toStdString())
 {
+    ++writingsUnderWay;
     const LinkChainEnd target = FollowLinkChain(path_);
     target_ = target.path;
     found_ = target.status;
@@ -174,6 +187,7 @@ FileReplacement::FileReplacement(const QString& path) : path_(QFile::encodeName(
 FileReplacement::~FileReplacement()
 {
     Abandon();
+    --writingsUnderWay;
 }
 
 // A folder that takes no new file refuses the write.

@@ -102,6 +102,10 @@ private:
     std::error_code failure_;
 };
 
+// The writings begun (a FileReplacement made) and not yet ended (the object
+// gone), on every thread: what a program that ends at once would cut.
+int FileWritingsUnderWay();
+
 // Writes the bytes as the file's whole content (FileReplacement): empty
 // when the whole content is in the file; otherwise the system's reason it
 // is not.

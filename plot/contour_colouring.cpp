@@ -21,13 +21,20 @@ std::optional<std::vector<std::vector<float>>> RegionColours(const RegionData& r
     const double min = nodes ? colouring.nodeMin : colouring.cellMin;
     std::vector<std::vector<float>> colours;
     for (const DoubleArray& values : nodes ? region.GetNodeValues() : region.GetCellValues()) {
-        std::vector<float> rgba(4 * static_cast<std::size_t>(values.size()));
+        // The room for the whole strip at once, its pages filled a slice at
+        // a time: filling them all before the first look at the stop (tens
+        // of megabytes on a large mesh) held a stopped colouring for most
+        // of a second on a busy machine.
+        std::vector<float> rgba;
+        rgba.reserve(4 * static_cast<std::size_t>(values.size()));
         for (int first = 0; first < values.size(); first += kValuesBetweenStops) {
             if (stop != nullptr && *stop) {
                 return std::nullopt;
             }
-            map.ColourValues(values.Values().data() + first, std::min(kValuesBetweenStops, values.size() - first),
-                             max, min, colouring.logScale, colouring.reversedColors, rgba.data() + 4 * first);
+            const int count = std::min(kValuesBetweenStops, values.size() - first);
+            rgba.resize(4 * static_cast<std::size_t>(first + count));
+            map.ColourValues(values.Values().data() + first, count, max, min, colouring.logScale,
+                             colouring.reversedColors, rgba.data() + 4 * first);
         }
         colours.push_back(std::move(rgba));
     }

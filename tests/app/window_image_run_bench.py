@@ -50,10 +50,17 @@ window its buttons (tests/app/window_page_visits.cpp names them); each step
 printed as a page is, each file a step writes as "file: NAME BYTES", and
 the points of the plot-data file Save Plot Data wrote (one a zone on the slab).
 
-With --pages Z --lineout-stop it instead sends the program a termination
-request right after that Line Out, and prints the time to the program's end:
+With --pages Z --action-stop STEP... (or --action-stops: every step of the
+display windows) it instead sends the program a termination request during
+each named step of the display windows, in a program of its own each time:
+as the step starts, and once more mid-way through it (half the time the step
+took in a first visit of them all without a stop; --stop-after MS... in
+place of that), and prints the time from each request to the program's end
+and its status, then a table of them. The set-up window's pages are left
+out there: the data window's show reads the file.
 
-    tests/app/window_image_run_bench.py build-rel --pages 2000000 --lineout-stop [--mesh rz]
+    tests/app/window_image_run_bench.py build-rel --pages 2000000 --action-stop contour_limits lineout [--mesh rz]
+        [--stop-after 0 150]
 """
 import argparse
 import math
@@ -204,35 +211,82 @@ def ended_after(pid):
             with open(f"/proc/{pid}/stat") as stat:
                 if stat.read().rsplit(")", 1)[1].split()[0] == "Z":
                     break
-        except FileNotFoundError:
+        except (FileNotFoundError, ProcessLookupError):  # gone between the opening and the read too
             break
         time.sleep(0.002)
     return time.clock_gettime_ns(time.CLOCK_MONOTONIC)
 
 
-def lineout_stop(build, zones, mesh):
-    """The time from a termination request right after a Line Out on the mesh's data window to the program's end."""
+# The steps of the display windows (tests/app/window_page_visits.cpp), in the
+# order it takes them; the line-of-sight window's first three named apart.
+DISPLAY_STEPS = ["show", "time2", "variable2", "mesh", "dataclick", "lineout", "crosshair", "contour_colours",
+                 "contour_limits", "contour_log", "axis_log", "axis_range", "rescale", "save_data", "image", "print",
+                 "copy", "los_show", "los_time2", "los_variable2", "los_all", "los_single", "los_turn", "los_update"]
+
+
+def display_visit_env(directory, data_window):
+    """The environment of a visit of the display windows alone, with a home folder of its own."""
+    home = tempfile.mkdtemp(dir=directory)
+    return dict(os.environ, VUV_ZOZEVUDATA_DIR=os.path.join(directory, "atomic_data"), HOME=home,
+                XDG_RUNTIME_DIR=home, QT_QPA_PLATFORM="xcb", LIBGL_ALWAYS_SOFTWARE="1",
+                DIDEVOD_VISIT_DISPLAY_WINDOWS=data_window, DIDEVOD_VISIT_NO_PAGES="1")
+
+
+def visit_command(build, workspace):
+    return ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24",
+            os.path.join(build, "tests", "app", "window_page_visits"), workspace]
+
+
+def step_times(build, directory, workspace, data_window):
+    """Each display step's name and the seconds it took, in a visit of them all."""
+    visits = subprocess.run(visit_command(build, workspace), env=display_visit_env(directory, data_window),
+                            capture_output=True, text=True, check=False)
+    if visits.returncode != 0 or "pages_done" not in visits.stdout:
+        sys.exit(f"the display windows were not all visited (status {visits.returncode}):\n"
+                 + visits.stdout[-2000:] + visits.stderr[-2000:])
+    times = {}
+    for found in re.finditer(r"^display=(.+?) step=(\S+) shown_s=([\d.]+)", visits.stdout, re.MULTILINE):
+        window, step, seconds = found.groups()
+        name = "los_" + step if window == "view LOS" and not step.startswith("los_") else step
+        times[name] = float(seconds)
+    return times
+
+
+def stopped_step(build, directory, workspace, data_window, step, after_ms):
+    """(ms from the termination request during the step to the program's end, its status), None when not sent."""
+    env = dict(display_visit_env(directory, data_window), DIDEVOD_VISIT_STOP_STEP=step,
+               DIDEVOD_VISIT_STOP_AFTER_MS=str(after_ms))
+    visits = subprocess.Popen(visit_command(build, workspace), env=env, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True)
+    latency = None
+    for line in visits.stdout:
+        found = re.match(r"action_stop step=\S+ after_ms=\d+ at_ns=(\d+) pid=(\d+)", line)
+        if found:
+            latency = (ended_after(int(found.group(2))) - int(found.group(1))) / 1e6
+            break
+    visits.stdout.close()
+    return latency, visits.wait()
+
+
+def action_stops(build, zones, mesh, steps, after_ms):
+    """Stops the program during each of the display steps, as each starts and mid-way; prints each and a table."""
     with tempfile.TemporaryDirectory() as directory:
         shutil.copytree(os.path.join(SOURCE, "atomic_data"), os.path.join(directory, "atomic_data"))
         workspace, data_window = mesh_workspace(directory, mesh, zones, False)
-        env = dict(os.environ, VUV_ZOZEVUDATA_DIR=os.path.join(directory, "atomic_data"), HOME=directory,
-                   XDG_RUNTIME_DIR=directory, QT_QPA_PLATFORM="xcb", LIBGL_ALWAYS_SOFTWARE="1",
-                   DIDEVOD_VISIT_DISPLAY_WINDOWS=data_window, DIDEVOD_VISIT_STOP_DURING_LINEOUT="1")
-        command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24",
-                   os.path.join(build, "tests", "app", "window_page_visits"), workspace]
-        visits = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        for line in visits.stdout:
-            found = re.match(r"lineout_stop making=(\d) at_ns=(\d+) pid=(\d+)", line)
-            if found:
-                ended = ended_after(int(found.group(3)))
-                print(f"{mesh}, {zones} zones: end {(ended - int(found.group(2))) / 1e6:.0f} ms after the "
-                      f"termination request, the curves {'still' if found.group(1) == '1' else 'no longer'} "
-                      "being made")
-                break
-        else:
-            sys.exit("the Line Out was not stopped")
-        visits.stdout.close()
-        visits.wait()
+        times = step_times(build, directory, workspace, data_window) if after_ms is None else {}
+        rows = []
+        for step in steps:
+            moments = after_ms if after_ms is not None else [0, max(1, round(times.get(step, 0.0) * 500))]
+            for moment in moments:
+                latency, status = stopped_step(build, directory, workspace, data_window, step, moment)
+                ended = "not sent" if latency is None else f"{latency:.0f} ms"
+                print(f"{mesh}, {zones} zones, {step} +{moment} ms: end {ended} after the request, status {status}",
+                      flush=True)
+                rows.append((step, moment, ended, status))
+        print(f"\n| step | request after (ms) | end after the request | status |  ({mesh}, {zones} zones)")
+        print("|---|---|---|---|")
+        for step, moment, ended, status in rows:
+            print(f"| {step} | {moment} | {ended} | {status} |")
 
 
 def stopped_run(build, directory, workspace, delay, flush_delay_ms):
@@ -302,7 +356,9 @@ def main():
     parser.add_argument("--stop-pixels", type=int, default=2000)
     parser.add_argument("--stop-between", type=float, nargs=2, default=[3.0, 9.0], metavar=("FROM_S", "TO_S"))
     parser.add_argument("--slow-disk-flush", type=int, default=0, metavar="MS")
-    parser.add_argument("--lineout-stop", action="store_true")
+    parser.add_argument("--action-stop", nargs="+", choices=DISPLAY_STEPS, metavar="STEP")
+    parser.add_argument("--action-stops", action="store_true")
+    parser.add_argument("--stop-after", type=int, nargs="+", metavar="MS")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     if args.stops is not None:
@@ -311,8 +367,8 @@ def main():
             sys.exit(subprocess.call(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable] + sys.argv))
         stop_holds(build, args)
         return
-    if args.pages is not None and args.lineout_stop:
-        lineout_stop(build, args.pages, args.mesh)
+    if args.pages is not None and (args.action_stop or args.action_stops):
+        action_stops(build, args.pages, args.mesh, args.action_stop or DISPLAY_STEPS, args.stop_after)
         return
     if args.pages is not None:
         page_holds(build, args.pages, args.netcdf4, args.display_windows, args.mesh)

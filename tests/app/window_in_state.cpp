@@ -32,8 +32,13 @@
 //                     notice has closed, the window's thread held for ever
 //                     as the window first shows, before its making ends:
 //                     whatever closed the notice cannot end the program
+//
+// Each block of a megabyte or more the program gives back once a
+// termination request has come is printed as it goes ("freed after the
+// request: BYTES"), for the tests of what such an end leaves to the system.
 
 #include "app/main_window.h"
+#include "plot/termination_request.h"
 #include "tests/app/window_run_start.h"
 #include "tests/support/qt_pooled_threads.h"
 #include "workspace/workspace_data.h"
@@ -49,8 +54,27 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 
 #include <unistd.h>
+
+// As the standard library's containers give their blocks back.
+void operator delete(void* block, std::size_t bytes) noexcept
+{
+    constexpr std::size_t kLargeBlock = std::size_t(1) << 20;
+    if (bytes >= kLargeBlock && TerminationRequested()) {
+        char line[64];
+        const int length = std::snprintf(line, sizeof line, "freed after the request: %zu\n", bytes);
+        [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, line, static_cast<std::size_t>(length));
+    }
+    std::free(block);
+}
+
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
 
 namespace {
 

@@ -16,9 +16,7 @@
 // lines (as Contour Properties > Wire Frame does), clicks the middle of the
 // graph in the Data mouse mode, and asks for a Line Out
 // through the middle of the graph, ending when the line-outs' curves have
-// come (or, with DIDEVOD_VISIT_STOP_DURING_LINEOUT set, sends the program a
-// termination request right after the Line Out and prints
-// "lineout_stop making=0|1 at_ns=NS pid=PID"); each step printed as
+// come; each step printed as
 //
 //   display=NAME step=show|time2|variable2|mesh|dataclick|lineout shown_s=S hold_ms=H
 //
@@ -37,7 +35,18 @@
 //
 // Each step paints the window's graph before it ends, so that its hold
 // includes the first paint of what it changed.
-// After the last it prints "pages_done" and ends. What
+// After the last it prints "pages_done" and ends.
+//
+// With DIDEVOD_VISIT_STOP_STEP=NAME (a step's name above; the line-of-sight
+// window's show, time2 and variable2 as los_show, los_time2, los_variable2)
+// the program is sent a termination request as that step starts, or
+// DIDEVOD_VISIT_STOP_AFTER_MS later, and takes no step after it; it prints
+//
+//   action_stop step=NAME after_ms=MS at_ns=NS pid=PID
+//
+// with the moment of the request (CLOCK_MONOTONIC), before the request.
+// With DIDEVOD_VISIT_NO_PAGES set the pages of the set-up window are left
+// out: the data window's show then reads the file. What
 // tests/app/window_image_run_bench.py measures the window's holds over the
 // pages and display windows of a large mesh with.
 
@@ -71,7 +80,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPrintDialog>
@@ -137,6 +145,8 @@ struct Visit {
     std::string label;
     std::function<void()> act;
     std::function<bool()> ended;
+    // The name DIDEVOD_VISIT_STOP_STEP gives the step; none for a page.
+    std::string stopName;
 };
 
 // The graph of the data window's plot window and the contour it shows, or
@@ -426,56 +436,43 @@ std::vector<Visit> PageVisits()
                               if (target != nullptr && target->isEnabled())
                                   target->click();
                           },
+                          {},
                           {}});
     }
     return visits;
 }
 
+// `stopPrefix` tells these steps of the window from the same steps of another.
 template <typename Window>
-void AddDisplayVisits(std::vector<Visit>& visits, const char* name)
+void AddDisplayVisits(std::vector<Visit>& visits, const char* name, const std::string& stopPrefix)
 {
     const std::string label = std::string("display=") + name;
     visits.push_back({label + " step=show", [name] {
                           if (auto* window = DisplayWindow<Window>(name))
                               window->ShowWindow();
                       },
-                      {}});
+                      {},
+                      stopPrefix + "show"});
     visits.push_back({label + " step=time2", [name] {
                           if (auto* window = DisplayWindow<Window>(name))
                               ChooseSecondTime(window->m_timesListView);
                       },
-                      {}});
+                      {},
+                      stopPrefix + "time2"});
     visits.push_back({label + " step=variable2", [name] {
                           if (auto* window = DisplayWindow<Window>(name))
                               window->m_variablesListBox->setCurrentRow(1);
                       },
-                      {}});
-}
-
-// A termination request to the program right after the Line Out, while its
-// curves are being made: printed with whether they still were, the moment
-// (CLOCK_MONOTONIC) and the program's process, which is to end within a
-// second.
-void LineOutThenTerminate()
-{
-    LineOutThroughTheMiddle();
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    std::printf("lineout_stop making=%d at_ns=%lld pid=%d\n", LineOutCurvesCame() ? 0 : 1,
-                static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, static_cast<int>(::getpid()));
-    std::fflush(stdout);
-    ::kill(::getpid(), SIGTERM);
+                      {},
+                      stopPrefix + "variable2"});
 }
 
 void AddContourVisits(std::vector<Visit>& visits, const char* name)
 {
     const std::string label = std::string("display=") + name;
-    visits.push_back({label + " step=mesh", ShowMeshLines, {}});
-    visits.push_back({label + " step=dataclick", DataClickInTheMiddle, {}});
-    if (qEnvironmentVariableIsSet("DIDEVOD_VISIT_STOP_DURING_LINEOUT"))
-        visits.push_back({label + " step=lineout_stop", LineOutThenTerminate, {}});
-    else
-        visits.push_back({label + " step=lineout", LineOutThroughTheMiddle, LineOutCurvesCame});
+    visits.push_back({label + " step=mesh", ShowMeshLines, {}, "mesh"});
+    visits.push_back({label + " step=dataclick", DataClickInTheMiddle, {}, "dataclick"});
+    visits.push_back({label + " step=lineout", LineOutThroughTheMiddle, LineOutCurvesCame, "lineout"});
 }
 
 void AddActionVisits(std::vector<Visit>& visits, const char* name)
@@ -497,7 +494,7 @@ void AddActionVisits(std::vector<Visit>& visits, const char* name)
         {"copy", CopyGraph},
     };
     for (const auto& [step, act] : steps)
-        visits.push_back({label + step, act, {}});
+        visits.push_back({label + step, act, {}, step});
 }
 
 // The line-of-sight window's buttons, each a step.
@@ -522,22 +519,67 @@ void AddLosButtonVisits(std::vector<Visit>& visits)
                                       view->repaint();
                               }
                           },
-                          {}});
+                          {},
+                          step});
 }
 
 std::vector<Visit> ScriptedSteps()
 {
-    std::vector<Visit> visits = PageVisits();
+    std::vector<Visit> visits =
+        qEnvironmentVariableIsSet("DIDEVOD_VISIT_NO_PAGES") ? std::vector<Visit>{} : PageVisits();
     if (qEnvironmentVariableIsSet("DIDEVOD_VISIT_DISPLAY_WINDOWS")) {
         const bool particles = qEnvironmentVariable("DIDEVOD_VISIT_DISPLAY_WINDOWS") == QStringLiteral("lsp window");
-        AddDisplayVisits<PlotParamsWindowImpl>(visits, particles ? "lsp window" : "exo window");
+        AddDisplayVisits<PlotParamsWindowImpl>(visits, particles ? "lsp window" : "exo window", "");
         AddContourVisits(visits, particles ? "lsp window" : "exo window");
         AddActionVisits(visits, particles ? "lsp window" : "exo window");
-        AddDisplayVisits<ViewLOSWindowImpl>(visits, "view LOS");
+        AddDisplayVisits<ViewLOSWindowImpl>(visits, "view LOS", "los_");
         AddLosButtonVisits(visits);
     }
     return visits;
 }
+
+long long MonotonicNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// The termination request DIDEVOD_VISIT_STOP_STEP asks for: raised as its
+// step starts, or sent by the system's timer DIDEVOD_VISIT_STOP_AFTER_MS
+// later, so that it comes while the step holds the window's thread.
+class StepStop {
+public:
+    bool IsFor(const Visit& visit) const { return !step_.empty() && visit.stopName == step_; }
+
+    void Send() const
+    {
+        const long long atNs = MonotonicNs() + afterMs_ * 1000000LL;
+        std::printf("action_stop step=%s after_ms=%lld at_ns=%lld pid=%d\n", step_.c_str(), afterMs_, atNs,
+                    static_cast<int>(::getpid()));
+        std::fflush(stdout);
+        if (afterMs_ <= 0) {
+            ::kill(::getpid(), SIGTERM);
+            return;
+        }
+        sigevent event{};
+        event.sigev_notify = SIGEV_SIGNAL;
+        event.sigev_signo = SIGTERM;
+        timer_t timer{};
+        itimerspec when{};
+        when.it_value.tv_sec = static_cast<time_t>(atNs / 1000000000LL);
+        when.it_value.tv_nsec = static_cast<long>(atNs % 1000000000LL);
+        if (::timer_create(CLOCK_MONOTONIC, &event, &timer) != 0 ||
+            ::timer_settime(timer, TIMER_ABSTIME, &when, nullptr) != 0) {
+            std::perror("the stop's timer");
+            ::_exit(1);
+        }
+    }
+
+private:
+    const std::string step_ = qEnvironmentVariable("DIDEVOD_VISIT_STOP_STEP").toStdString();
+    const long long afterMs_ = qEnvironmentVariableIntValue("DIDEVOD_VISIT_STOP_AFTER_MS");
+};
 
 class ScriptedVisits : public QObject {
 public:
@@ -551,6 +593,8 @@ private:
     void Turn()
     {
         longestHoldMs_ = std::max(longestHoldMs_, sinceTurn_.restart() - kTurnMs);
+        if (stopping_)
+            return;
         if (CloseBox())
             return;
         if (!ready_) {
@@ -593,6 +637,10 @@ private:
         QMetaObject::invokeMethod(
             this,
             [this, step] {
+                if (stop_.IsFor(steps_[step])) {
+                    stopping_ = true;
+                    stop_.Send();
+                }
                 steps_[step].act();
                 visitEnded_ = true;
             },
@@ -618,6 +666,8 @@ private:
     bool ready_ = false;
     bool visiting_ = false;
     bool visitEnded_ = false;
+    const StepStop stop_;
+    bool stopping_ = false;
     const std::vector<Visit> steps_ = ScriptedSteps();
     std::size_t next_ = 0;
 };

@@ -6,6 +6,7 @@
 // program then ends with status 3, as a batch run does.
 
 #include "tests/app/held_netcdf_check.h"
+#include "tests/app/large_start_meshes.h"
 #include "tests/app/long_image_workspace.h"
 #include "tests/app/user_environment.h"
 #include "tests/app/window_run_start.h"
@@ -137,6 +138,41 @@ TEST(WindowTermination, ATerminationRequestEndsTheProgramWhateverTheWindowWaitsF
         if (c.status == 3)
             ExpectRunFilesComplete(out.path() / kWindowRunName);
     }
+}
+
+// The blocks of a megabyte or more the program says it gave back after the
+// request (tests/app/window_in_state.cpp).
+int LargeBlocksFreedAfterTheRequest(const std::string& output)
+{
+    int blocks = 0;
+    for (std::size_t at = output.find("freed after the request: "); at != std::string::npos;
+         at = output.find("freed after the request: ", at + 1))
+        ++blocks;
+    return blocks;
+}
+
+// A request answered (nothing left to write, the lines saying what was not
+// saved out) ends the program at once: the memory of a large mesh the
+// Geometry page read is the system's to take back, not given back block by
+// block. The edit's line and status stay those of an ordinary end.
+TEST(WindowTermination, AnAnsweredRequestLeavesALargeMeshsMemoryToTheSystem)
+{
+    const ConfiguredUser user;
+    TempDir dir, out;
+    const fs::path workspace = WorkspaceFor("field edited", dir.path());
+    // The example's slab in zones enough for arrays of megabytes.
+    ASSERT_TRUE(WriteMesh(PlanarSlab(400000), dir.path() / "data" / "exodus_1d.exo", false));
+    QProcess program;
+    std::string output = StartInState(program, "field edited", user, workspace, dir.path(), out.path());
+    ASSERT_NE(output.find("state: field edited"), std::string::npos) << output;
+
+    const bool ended = SignalAndAwaitEnd(program, SIGTERM, 10000);
+    ASSERT_TRUE(ended) << "still running 10 s after the request";
+    output += program.readAllStandardOutput().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << output;
+    EXPECT_NE(output.find("The workspace's edits were not saved."), std::string::npos) << output;
+    EXPECT_EQ(LargeBlocksFreedAfterTheRequest(output), 0) << output;
 }
 
 // A request that the window's thread cannot end the program for ends it all

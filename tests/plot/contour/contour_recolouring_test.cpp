@@ -20,7 +20,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -175,6 +178,54 @@ TEST_F(ContourRecolouring, AStoppedColouringMakesNothing)
     const std::atomic<bool> stop{true};
     EXPECT_FALSE(MakeContourColours(regions, *GetColorBar(0), plot->Colouring(), stop));
     EXPECT_FALSE(RegionColours(*regions.cells.first(), *GetColorBar(0), plot->Colouring(), false, &stop));
+}
+
+// The page faults the calling thread has taken so far.
+long PageFaultsOfThisThread()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+TEST_F(ContourRecolouring, AStoppedColouringLeavesTheRoomOfItsColoursUntouched)
+{
+    // Cells whose colours (16 bytes a value, 41 MB) are more than the
+    // allocator keeps: their room comes fresh from the system, each page a
+    // fault when first touched.
+    const int side = 1600;
+    std::vector<double> edges, cells;
+    for (int i = 0; i <= side; ++i) {
+        edges.push_back(i);
+    }
+    for (int k = 0; k < side * side; ++k) {
+        cells.push_back(1.0 + k);
+    }
+    const RegionData region(RegionData::Arrays{DoubleArray(edges)}, RegionData::Arrays{DoubleArray(edges)},
+                            RegionData::Arrays{DoubleArray(cells)},
+                            RegionData::Arrays{DoubleArray((side + 1) * (side + 1), 1.0)}, 0);
+    ContourColouring colouring;
+    colouring.cellMin = 1.0;
+    colouring.cellMax = cells.back();
+    const VColorBar& map = *GetColorBar(0);
+
+    const std::atomic<bool> going{false};
+    long before = PageFaultsOfThisThread();
+    const std::optional<std::vector<std::vector<float>>> coloured =
+        RegionColours(region, map, colouring, false, &going);
+    const long colouringFaults = PageFaultsOfThisThread() - before;
+    // Made a slice at a time, the colours are those of the whole strip at once.
+    std::vector<float> whole(4 * cells.size());
+    map.ColourValues(cells.data(), static_cast<int>(cells.size()), colouring.cellMax, colouring.cellMin, false,
+                     false, whole.data());
+    ASSERT_TRUE(coloured);
+    EXPECT_EQ(*coloured, std::vector<std::vector<float>>{whole});
+
+    const std::atomic<bool> stop{true};
+    before = PageFaultsOfThisThread();
+    EXPECT_FALSE(RegionColours(region, map, colouring, false, &stop));
+    const long stoppedFaults = PageFaultsOfThisThread() - before;
+    EXPECT_LT(8 * stoppedFaults, colouringFaults);
 }
 
 TEST_F(ContourRecolouring, FewValuesAreColouredAtOnce)
