@@ -43,15 +43,18 @@ With --display-windows it then shows each display window of the file (the
 data window of its format, the line-of-sight window) and chooses its second
 time, then its second variable, on a virtual X screen (xvfb-run), as they
 draw with OpenGL; on a two-dimensional mesh the data window then shows its
-mesh lines, a Data click in the middle of its graph and a line-out through
-that middle (until its curves have come), then takes the user's other
+mesh lines, a Data click in the middle of its graph, a Line Out (until the
+line-out window shows its contour graph) and the line-out window's
+cross-hair placed in that graph's middle (until the curves have come and
+the window's graphs have all taken their places), then takes the user's other
 actions of its menus, tool bars and mouse modes, and the line-of-sight
 window its buttons (tests/app/window_page_visits.cpp names them); each step
 printed as a page is, each file a step writes as "file: NAME BYTES", and
 the points of the plot-data file Save Plot Data wrote (one a zone on the slab).
 
 With --pages Z --lineout-stop it instead sends the program a termination
-request right after that Line Out, and prints the time to the program's end:
+request right after placing that cross-hair, and prints the time to the
+program's end:
 
     tests/app/window_image_run_bench.py build-rel --pages 2000000 --lineout-stop [--mesh rz]
 """

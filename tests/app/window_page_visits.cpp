@@ -14,13 +14,15 @@
 // OpenGL: on an X screen) and chooses its second time, then its second
 // variable; in a data window that shows a contour it then shows the mesh
 // lines (as Contour Properties > Wire Frame does), clicks the middle of the
-// graph in the Data mouse mode, and asks for a Line Out
-// through the middle of the graph, ending when the line-outs' curves have
-// come (or, with DIDEVOD_VISIT_STOP_DURING_LINEOUT set, sends the program a
-// termination request right after the Line Out and prints
+// graph in the Data mouse mode, and asks for a Line Out, ending when the
+// line-out window shows its contour graph; it then places the cross-hair in
+// the middle of that graph, ending when the line-outs' curves have come and
+// the window's graphs have all taken their places (or, with
+// DIDEVOD_VISIT_STOP_DURING_LINEOUT set, sends the program a termination
+// request right after placing it and prints
 // "lineout_stop making=0|1 at_ns=NS pid=PID"); each step printed as
 //
-//   display=NAME step=show|time2|variable2|mesh|dataclick|lineout shown_s=S hold_ms=H
+//   display=NAME step=show|time2|variable2|mesh|dataclick|lineout|lineout_crosshair shown_s=S hold_ms=H
 //
 // The data window's graph then takes the user's other actions, each a step:
 // moving the co-ordinates cross-hair over it (crosshair), Contour Properties
@@ -75,6 +77,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -164,15 +167,39 @@ void ShowMeshLines()
     graph->repaint();
 }
 
-// Line Out on the graph, the cross-hair put in the middle of the line-out
-// window's contour graph, as a user places it, and that graph painted.
-void LineOutThroughTheMiddle()
+// The line-out window the Line Out step opened, while it lives.
+QPointer<VLineoutWindow>& LineoutWindow()
+{
+    static QPointer<VLineoutWindow> window;
+    return window;
+}
+
+// Line Out on the graph, as a user clicks its button.
+void LineOutFromTheGraph()
 {
     const auto [graph, plot] = ShownContour();
     if (plot == nullptr)
         return;
     graph->GetToolBarContour()->DoLineOut();
-    VLineoutWindow* window = VLineoutWindow::FindWindowOf(plot);
+    LineoutWindow() = VLineoutWindow::FindWindowOf(plot);
+}
+
+// Whether the line-out window shows its contour graph with its first scene,
+// where a user places the cross-hair.
+bool LineoutContourShown()
+{
+    const VLineoutWindow* window = LineoutWindow();
+    if (window == nullptr)
+        return true;
+    const VLineoutWidget* contour = window->GetContourGraph();
+    return window->IsGraphPlaced(contour) && contour->isVisible() && contour->ScenesMade() > 0;
+}
+
+// The cross-hair put in the middle of the line-out window's contour graph,
+// as a user places it, and that graph painted.
+void CrossHairInTheMiddle()
+{
+    VLineoutWindow* window = LineoutWindow();
     if (window == nullptr)
         return;
     VLineoutWidget* contour = window->GetContourGraph();
@@ -197,11 +224,12 @@ void DataClickInTheMiddle()
     graph->repaint();
 }
 
+// Whether the line-outs' curves have come and the window's graphs have all
+// taken their places.
 bool LineOutCurvesCame()
 {
-    const VContourPlot* plot = ShownContour().second;
-    const VLineoutWindow* window = plot != nullptr ? VLineoutWindow::FindWindowOf(plot) : nullptr;
-    return window == nullptr || !window->IsMakingCurves();
+    const VLineoutWindow* window = LineoutWindow();
+    return window == nullptr || (!window->IsMakingCurves() && !window->IsHoldingGraphScenes());
 }
 
 // The graph of the shown data window, or null.
@@ -458,10 +486,11 @@ void AddDisplayVisits(std::vector<Visit>& visits, const char* name)
 // second.
 void LineOutThenTerminate()
 {
-    LineOutThroughTheMiddle();
+    CrossHairInTheMiddle();
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
-    std::printf("lineout_stop making=%d at_ns=%lld pid=%d\n", LineOutCurvesCame() ? 0 : 1,
+    const VLineoutWindow* window = LineoutWindow();
+    std::printf("lineout_stop making=%d at_ns=%lld pid=%d\n", window != nullptr && window->IsMakingCurves() ? 1 : 0,
                 static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, static_cast<int>(::getpid()));
     std::fflush(stdout);
     ::kill(::getpid(), SIGTERM);
@@ -472,10 +501,11 @@ void AddContourVisits(std::vector<Visit>& visits, const char* name)
     const std::string label = std::string("display=") + name;
     visits.push_back({label + " step=mesh", ShowMeshLines, {}});
     visits.push_back({label + " step=dataclick", DataClickInTheMiddle, {}});
+    visits.push_back({label + " step=lineout", LineOutFromTheGraph, LineoutContourShown});
     if (qEnvironmentVariableIsSet("DIDEVOD_VISIT_STOP_DURING_LINEOUT"))
         visits.push_back({label + " step=lineout_stop", LineOutThenTerminate, {}});
     else
-        visits.push_back({label + " step=lineout", LineOutThroughTheMiddle, LineOutCurvesCame});
+        visits.push_back({label + " step=lineout_crosshair", CrossHairInTheMiddle, LineOutCurvesCame});
 }
 
 void AddActionVisits(std::vector<Visit>& visits, const char* name)
