@@ -110,10 +110,11 @@ void VLineoutWindow::CreateGraphs()
     const QString x = QStringLiteral("X Axis");
     const QString y = QStringLiteral("Y Axis");
     const QString z = QStringLiteral("Z Axis");
-    // The line-out graphs wait outside the splitters, hidden, until their
-    // turns: a graph makes its GL context when it is first shown.
+    // The graphs wait outside the splitters, hidden, until their turns: a
+    // graph makes its GL context when it is first shown, which the window's
+    // show is not to wait for.
     verticalGraph_ = new VLineoutWidget(this, centralWidget(), x, y, z, kLineLayerType);
-    contourGraph_ = new VLineoutWidget(this, top, x, y, z, kContourLayerType);
+    contourGraph_ = new VLineoutWidget(this, centralWidget(), x, y, z, kContourLayerType);
     userFrame_ = new QFrame(bottom);
     userFrame_->setObjectName(QStringLiteral("user frame"));
     horizontalGraph_ = new VLineoutWidget(this, centralWidget(), x, y, z, kLineLayerType);
@@ -121,12 +122,14 @@ void VLineoutWindow::CreateGraphs()
     userFrame_->setSizePolicy(PreferredWithStretch(0, 2));
     contourGraph_->setSizePolicy(PreferredWithStretch(0, 3));
     horizontalGraph_->setSizePolicy(PreferredWithStretch(0, 3));
-    verticalGraph_->hide();
-    horizontalGraph_->hide();
+    for (VLineoutWidget* graph : Graphs()) {
+        graph->hide();
+    }
     verticalStandIn_ = NewStandIn(*verticalGraph_, top);
+    contourStandIn_ = NewStandIn(*contourGraph_, top);
     horizontalStandIn_ = NewStandIn(*horizontalGraph_, bottom);
     top->addWidget(verticalStandIn_);
-    top->addWidget(contourGraph_);
+    top->addWidget(contourStandIn_);
     bottom->addWidget(userFrame_);
     bottom->addWidget(horizontalStandIn_);
     VLineoutWindowBaseLayout->addWidget(vertical, 0, 0);
@@ -159,8 +162,9 @@ void VLineoutWindow::LetNextGraphSceneGo()
 {
     graphTurnDue_ = false;
     // A graph let go in a hidden window makes its scene when the window
-    // shows again: the turns go on from there.
-    if (sceneAwaited_ != nullptr) {
+    // shows again, and a hidden window places none, which would make its
+    // context in the show: the turns go on from there.
+    if (sceneAwaited_ != nullptr || !isVisible()) {
         return;
     }
     // The contour graph first, where the user places the cross-hair.
@@ -192,6 +196,9 @@ QWidget* VLineoutWindow::StandInOf(const VLineoutWidget* graph) const
 {
     if (graph == nullptr) {
         return nullptr;
+    }
+    if (graph == contourGraph_) {
+        return contourStandIn_;
     }
     if (graph == verticalGraph_) {
         return verticalStandIn_;
@@ -464,6 +471,14 @@ void VLineoutWindow::SelectAction(QAction* action)
         SetLineoutMode(true);
     } else if (action == m_zoomInAction) {
         SetZoomMode(true);
+    }
+}
+
+void VLineoutWindow::showEvent(QShowEvent* event)
+{
+    VLineoutWindowBase::showEvent(event);
+    if (IsHoldingGraphScenes()) {
+        LetNextGraphSceneGoInATurn();
     }
 }
 

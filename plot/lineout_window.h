@@ -77,8 +77,8 @@ public:
     // Whether a graph still waits to come into the window or to make its
     // first scene.
     bool IsHoldingGraphScenes() const;
-    // Whether the graph has taken its place in the window (a line-out graph
-    // waits a few event-loop turns after the window's first show).
+    // Whether the graph has taken its place in the window (each graph waits
+    // one or more event-loop turns after the window's first show).
     bool IsGraphPlaced(const VLineoutWidget* graph) const { return graph != nullptr && StandInOf(graph) == nullptr; }
     // Whether the curves of the regions for the cross-hair's place are still
     // being made off the window's thread.
@@ -117,6 +117,7 @@ protected slots:
     void DoMoveLeft() override;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -129,10 +130,10 @@ private:
     void EnableMoveButtons(bool enabled);
     // The graphs make their first scenes one an event-loop turn, the
     // contour graph first: each is held until the one before it has made
-    // its scene (or is not shown), then let go a turn later. A line-out
-    // graph also takes its place in the window (and makes its GL context
-    // there) in a turn of its own before it is let go; a white stand-in
-    // holds its place until then.
+    // its scene (or is not shown), then let go a turn later. Each graph also
+    // takes its place in the window (and makes its GL context there) in a
+    // turn of its own before it is let go, so that the window's show makes
+    // none; a white stand-in holds its place until then.
     void HoldGraphScenes();
     void LetNextGraphSceneGo();
     void LetNextGraphSceneGoInATurn();
@@ -180,7 +181,8 @@ private:
     QPointer<VContourPlot> plot_;
     // The graph let go last, whose first scene lets the next go.
     QPointer<VLineoutWidget> sceneAwaited_;
-    // The places of the line-out graphs until they take them.
+    // The places of the graphs until they take them.
+    QPointer<QWidget> contourStandIn_;
     QPointer<QWidget> verticalStandIn_;
     QPointer<QWidget> horizontalStandIn_;
     // Whether a turn that lets the next graph go is due.

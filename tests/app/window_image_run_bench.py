@@ -43,8 +43,10 @@ With --display-windows it then shows each display window of the file (the
 data window of its format, the line-of-sight window) and chooses its second
 time, then its second variable, on a virtual X screen (xvfb-run), as they
 draw with OpenGL; on a two-dimensional mesh the data window then shows its
-mesh lines, a Data click in the middle of its graph and a line-out through
-that middle (until its curves have come), then takes the user's other
+mesh lines, a Data click in the middle of its graph, a Line Out (until the
+line-out window shows its contour graph) and the line-out window's
+cross-hair placed in that graph's middle (until the curves have come and
+the window's graphs have all taken their places), then takes the user's other
 actions of its menus, tool bars and mouse modes, and the line-of-sight
 window its buttons (tests/app/window_page_visits.cpp names them); each step
 printed as a page is, each file a step writes as "file: NAME BYTES", and
@@ -219,7 +221,8 @@ def ended_after(pid):
 
 # The steps of the display windows (tests/app/window_page_visits.cpp), in the
 # order it takes them; the line-of-sight window's first three named apart.
-DISPLAY_STEPS = ["show", "time2", "variable2", "mesh", "dataclick", "lineout", "crosshair", "contour_colours",
+DISPLAY_STEPS = ["show", "time2", "variable2", "mesh", "dataclick", "lineout", "lineout_crosshair", "crosshair",
+                 "contour_colours",
                  "contour_limits", "contour_log", "axis_log", "axis_range", "rescale", "save_data", "image", "print",
                  "copy", "los_show", "los_time2", "los_variable2", "los_all", "los_single", "los_turn", "los_update"]
 

@@ -14,11 +14,12 @@
 // OpenGL: on an X screen) and chooses its second time, then its second
 // variable; in a data window that shows a contour it then shows the mesh
 // lines (as Contour Properties > Wire Frame does), clicks the middle of the
-// graph in the Data mouse mode, and asks for a Line Out
-// through the middle of the graph, ending when the line-outs' curves have
-// come; each step printed as
+// graph in the Data mouse mode, and asks for a Line Out, ending when the
+// line-out window shows its contour graph; it then places the cross-hair in
+// the middle of that graph, ending when the line-outs' curves have come and
+// the window's graphs have all taken their places; each step printed as
 //
-//   display=NAME step=show|time2|variable2|mesh|dataclick|lineout shown_s=S hold_ms=H
+//   display=NAME step=show|time2|variable2|mesh|dataclick|lineout|lineout_crosshair shown_s=S hold_ms=H
 //
 // The data window's graph then takes the user's other actions, each a step:
 // moving the co-ordinates cross-hair over it (crosshair), Contour Properties
@@ -83,6 +84,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -174,15 +176,39 @@ void ShowMeshLines()
     graph->repaint();
 }
 
-// Line Out on the graph, the cross-hair put in the middle of the line-out
-// window's contour graph, as a user places it, and that graph painted.
-void LineOutThroughTheMiddle()
+// The line-out window the Line Out step opened, while it lives.
+QPointer<VLineoutWindow>& LineoutWindow()
+{
+    static QPointer<VLineoutWindow> window;
+    return window;
+}
+
+// Line Out on the graph, as a user clicks its button.
+void LineOutFromTheGraph()
 {
     const auto [graph, plot] = ShownContour();
     if (plot == nullptr)
         return;
     graph->GetToolBarContour()->DoLineOut();
-    VLineoutWindow* window = VLineoutWindow::FindWindowOf(plot);
+    LineoutWindow() = VLineoutWindow::FindWindowOf(plot);
+}
+
+// Whether the line-out window shows its contour graph with its first scene,
+// where a user places the cross-hair.
+bool LineoutContourShown()
+{
+    const VLineoutWindow* window = LineoutWindow();
+    if (window == nullptr)
+        return true;
+    const VLineoutWidget* contour = window->GetContourGraph();
+    return window->IsGraphPlaced(contour) && contour->isVisible() && contour->ScenesMade() > 0;
+}
+
+// The cross-hair put in the middle of the line-out window's contour graph,
+// as a user places it, and that graph painted.
+void CrossHairInTheMiddle()
+{
+    VLineoutWindow* window = LineoutWindow();
     if (window == nullptr)
         return;
     VLineoutWidget* contour = window->GetContourGraph();
@@ -207,11 +233,12 @@ void DataClickInTheMiddle()
     graph->repaint();
 }
 
+// Whether the line-outs' curves have come and the window's graphs have all
+// taken their places.
 bool LineOutCurvesCame()
 {
-    const VContourPlot* plot = ShownContour().second;
-    const VLineoutWindow* window = plot != nullptr ? VLineoutWindow::FindWindowOf(plot) : nullptr;
-    return window == nullptr || !window->IsMakingCurves();
+    const VLineoutWindow* window = LineoutWindow();
+    return window == nullptr || (!window->IsMakingCurves() && !window->IsHoldingGraphScenes());
 }
 
 // The graph of the shown data window, or null.
@@ -472,7 +499,8 @@ void AddContourVisits(std::vector<Visit>& visits, const char* name)
     const std::string label = std::string("display=") + name;
     visits.push_back({label + " step=mesh", ShowMeshLines, {}, "mesh"});
     visits.push_back({label + " step=dataclick", DataClickInTheMiddle, {}, "dataclick"});
-    visits.push_back({label + " step=lineout", LineOutThroughTheMiddle, LineOutCurvesCame, "lineout"});
+    visits.push_back({label + " step=lineout", LineOutFromTheGraph, LineoutContourShown, "lineout"});
+    visits.push_back({label + " step=lineout_crosshair", CrossHairInTheMiddle, LineOutCurvesCame, "lineout_crosshair"});
 }
 
 void AddActionVisits(std::vector<Visit>& visits, const char* name)

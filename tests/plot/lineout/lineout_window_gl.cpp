@@ -117,10 +117,10 @@ TEST_F(LineoutWindowGL, TheGraphsMakeTheirFirstScenesInTurnsOfTheirOwn)
 }
 
 // Making a graph's GL context costs about as much as its first scene: the
-// window shows with the contour graph's alone, and each line-out graph takes
-// its place (and makes its context) in a turn of its own, also when the
-// user hides one with the View menu or closes the window before its turn.
-TEST_F(LineoutWindowGL, TheLineOutGraphsMakeTheirGLContextsInTurnsOfTheirOwn)
+// window shows with none made, and each graph takes its place (and makes its
+// context) in a turn of its own, the contour graph first, also when the user
+// hides one with the View menu or closes the window before its turn.
+TEST_F(LineoutWindowGL, TheGraphsMakeTheirGLContextsInTurnsOfTheirOwn)
 {
     ShowRegion(MakeR1());
     enum class BeforeTheTurns { Nothing, HideTheVerticalLineOut, CloseTheWindowAWhile };
@@ -149,7 +149,7 @@ TEST_F(LineoutWindowGL, TheLineOutGraphsMakeTheirGLContextsInTurnsOfTheirOwn)
             }
             return made;
         };
-        EXPECT_EQ(contexts(), (std::vector<bool>{true, false, false})) << "made as the window was shown";
+        EXPECT_EQ(contexts(), (std::vector<bool>{false, false, false})) << "made as the window was shown";
         // The contexts at each turn of the event loop: a timer of no wait
         // fires once in each.
         std::vector<std::vector<bool>> atEachTurn{contexts()};
@@ -161,9 +161,10 @@ TEST_F(LineoutWindowGL, TheLineOutGraphsMakeTheirGLContextsInTurnsOfTheirOwn)
         } else if (c.before == BeforeTheTurns::CloseTheWindowAWhile) {
             window->close();
             QTest::qWait(200);
-            EXPECT_EQ(contexts(), (std::vector<bool>{true, false, false})) << "made while the window was closed";
+            EXPECT_EQ(contexts(), (std::vector<bool>{false, false, false})) << "made while the window was closed";
             EXPECT_TRUE(window->IsHoldingGraphScenes());
             window->show();
+            EXPECT_EQ(contexts(), (std::vector<bool>{false, false, false})) << "made as the window was shown again";
         }
         ASSERT_TRUE(QTest::qWaitFor([this] { return !window->IsHoldingGraphScenes(); }, 10000));
         turn.stop();
