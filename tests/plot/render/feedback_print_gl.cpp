@@ -66,6 +66,8 @@ TEST_F(FeedbackPrinting, APrintsBufferIsGrownOnlyWhileItsPassOverflowsIt)
             longCurve = new VPlotData("long", x, y, graph.get());
             Layer()->AddLinePlot(longCurve, VGraphLayer::NoLineColor(), false, false, false, false);
         }
+        // A print's texts are numbered from 0.
+        VGLGraphWidget::SetFeedbackTextCount(0);
         GLFeedbackPrinter whole(kMost, graph.get());
         const int wholeCount = DrawFeedbackPass(whole);
         ASSERT_GT(wholeCount, 0);
@@ -74,7 +76,15 @@ TEST_F(FeedbackPrinting, APrintsBufferIsGrownOnlyWhileItsPassOverflowsIt)
         EXPECT_EQ(fitted.GetBufferSize(), c.bufferSize);
         EXPECT_EQ(fitted.GetCount(), count);
         if (c.fits) {
-            EXPECT_EQ(count, wholeCount) << "the pass is not whole";
+            ASSERT_EQ(count, wholeCount) << "the pass is not whole";
+            EXPECT_TRUE(std::equal(fitted.GetBuffer(), fitted.GetBuffer() + count, whole.GetBuffer()))
+                << "the pass differs from one into the largest buffer";
+            const auto ids = [](const GLFeedbackPrinter& printer) {
+                QList<int> ids = printer.GetRecords().texts.keys();
+                std::sort(ids.begin(), ids.end());
+                return ids;
+            };
+            EXPECT_EQ(ids(fitted), ids(whole));
         } else {
             EXPECT_LT(count, 0);
         }
