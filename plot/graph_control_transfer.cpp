@@ -17,6 +17,7 @@
 #include "plot/plot_template.h"
 #include "plot/region_data.h"
 #include "plot/shade_region_overlay.h"
+#include "plot/thread_handover.h"
 #include "plot/tick_label_formatter.h"
 #include "plot/work_with_progress.h"
 
@@ -331,13 +332,10 @@ std::unique_ptr<QMimeData> GraphControlTransfer::ClipboardContent()
     ComPtr<IUnknown> control(static_cast<IUnknown*>(face));
     auto widgetGone = std::make_shared<std::promise<void>>();
     const std::future<void> gone = widgetGone->get_future();
-    QMetaObject::invokeMethod(
-        windowSide_.get(),
-        [this, widgetGone] {
-            control_.reset();
-            widgetGone->set_value();
-        },
-        Qt::QueuedConnection);
+    QueueHandedOver(windowSide_.get(), [this, widgetGone] {
+        control_.reset();
+        widgetGone->set_value();
+    });
     render(CLIPFORMAT(RegisterClipboardFormatW(u"Embedded Object")), embedded && !cancelled_, medium);
     WaitUnlessCancelled(gone, cancelled_);
     control.reset();

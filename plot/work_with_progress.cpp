@@ -2,6 +2,7 @@
 
 #include "plot/plot_message.h"
 #include "plot/started_thread.h"
+#include "plot/thread_handover.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -129,13 +130,10 @@ public:
     // On the work's thread, once the work has ended: ends the wait.
     void TellEnded()
     {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (loop_ != nullptr)
-                    loop_->quit();
-            },
-            Qt::QueuedConnection);
+        QueueHandedOver(this, [this] {
+            if (loop_ != nullptr)
+                loop_->quit();
+        });
     }
 
     // Until the work has ended or kQuietWait has passed; LoopEnded when
