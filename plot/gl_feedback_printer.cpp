@@ -34,13 +34,9 @@ void PassMarker(GLfloat marker, int id)
 }  // namespace
 
 GLFeedbackPrinter::GLFeedbackPrinter(int bufferSize, QWidget* widget)
-    : widget_(widget), bufferSize_(bufferSize), target_(std::make_unique<DialogPrintTarget>())
+    : widget_(widget), target_(std::make_unique<DialogPrintTarget>())
 {
-    if (bufferSize_ < 1) {
-        return;
-    }
-    buffer_.assign(std::size_t(bufferSize_), 0.0f);
-    DeclareFeedbackBuffer();
+    SetBufferSize(bufferSize);
 }
 
 GLFeedbackPrinter::~GLFeedbackPrinter()
@@ -50,6 +46,19 @@ GLFeedbackPrinter::~GLFeedbackPrinter()
     painter_.reset();
     job_.reset();
     printer_.reset();
+}
+
+void GLFeedbackPrinter::SetBufferSize(int bufferSize)
+{
+    bufferSize_ = bufferSize;
+    count_ = 0;
+    records_ = FeedbackRecords();
+    buffer_.clear();
+    if (bufferSize_ < 1) {
+        return;
+    }
+    buffer_.assign(std::size_t(bufferSize_), 0.0f);
+    DeclareFeedbackBuffer();
 }
 
 void GLFeedbackPrinter::DeclareFeedbackBuffer()

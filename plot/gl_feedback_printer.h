@@ -33,9 +33,7 @@ class QWidget;
 
 class GLFeedbackPrinter {
 public:
-    // A buffer of bufferSize floats, declared as the GL_3D_COLOR feedback
-    // buffer of the widget's GL context when the widget is an OpenGL widget
-    // with a context; no buffer for a size below 1. Prints through the
+    // A buffer of bufferSize floats (SetBufferSize). Prints through the
     // print dialog until another target is set.
     GLFeedbackPrinter(int bufferSize, QWidget* widget);
     virtual ~GLFeedbackPrinter();
@@ -74,6 +72,12 @@ public:
     // The page StartPrinter replayed onto.
     const ReplayPage& GetPage() const { return page_; }
 
+    // A new buffer of bufferSize floats, declared as the GL_3D_COLOR
+    // feedback buffer of the widget's GL context when the widget is an
+    // OpenGL widget with a context; no buffer for a size below 1. The
+    // count and the records of a pass into the buffer before are let go.
+    void SetBufferSize(int bufferSize);
+
     QWidget* GetWidget() const { return widget_; }
     int GetBufferSize() const { return bufferSize_; }
     // Null when the buffer size is below 1.
@@ -87,7 +91,7 @@ private:
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<PrintJob> job_;  // on printer_
     QWidget* widget_;
-    int bufferSize_;
+    int bufferSize_ = 0;
     int count_ = 0;
     std::vector<float> buffer_;
     ReplaySwitches switches_;

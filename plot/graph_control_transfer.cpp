@@ -17,6 +17,7 @@
 #include "plot/plot_template.h"
 #include "plot/region_data.h"
 #include "plot/shade_region_overlay.h"
+#include "plot/thread_handover.h"
 #include "plot/tick_label_formatter.h"
 #include "plot/work_with_progress.h"
 
@@ -36,7 +37,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <memory>
 
 const char* const GraphControlTransfer::kControlClassId = "{7E4B2C91-5D3A-4F86-B1E0-9C2D47A8F350}";
@@ -162,6 +165,15 @@ void GiveControl(IDataObject& data, CLIPFORMAT format, HGLOBAL block)
     // A control that takes the data releases it; one that refuses leaves it here.
     if (FAILED(data.SetData(&description, &medium, 1)))
         ReleaseStgMedium(&medium);
+}
+
+// Waits until `ready` is, or the copy is cancelled: a cancelled copy's
+// window's thread waits for the work instead of turning its loop.
+void WaitUnlessCancelled(const std::future<void>& ready, const std::atomic<bool>& cancelled)
+{
+    constexpr auto lookInterval = std::chrono::milliseconds(10);
+    while (!cancelled && ready.wait_for(lookInterval) != std::future_status::ready) {
+    }
 }
 
 }  // namespace
@@ -311,10 +323,22 @@ std::unique_ptr<QMimeData> GraphControlTransfer::ClipboardContent()
         return nullptr;
     const bool embedded = control_->createEmbeddedObjectMedium(&medium);
     // The control, which holds the graph as the document does, is not used
-    // again: the window's thread destroys it (a widget) once its loop turns,
+    // again: the window's thread destroys its widget once its loop turns,
     // mostly while the document is rendered, which takes as much again.
-    QMetaObject::invokeMethod(windowSide_.get(), [this] { control_.reset(); }, Qt::QueuedConnection);
+    // The control itself, hundreds of megabytes of a large graph to free,
+    // is let go here once the widget is gone.
+    void* face = nullptr;
+    control_->queryControlInterface(IID_IUnknown, &face);
+    ComPtr<IUnknown> control(static_cast<IUnknown*>(face));
+    auto widgetGone = std::make_shared<std::promise<void>>();
+    const std::future<void> gone = widgetGone->get_future();
+    QueueHandedOver(windowSide_.get(), [this, widgetGone] {
+        control_.reset();
+        widgetGone->set_value();
+    });
     render(CLIPFORMAT(RegisterClipboardFormatW(u"Embedded Object")), embedded && !cancelled_, medium);
+    WaitUnlessCancelled(gone, cancelled_);
+    control.reset();
     if (cancelled_)
         return nullptr;
     if (content->formats().isEmpty())

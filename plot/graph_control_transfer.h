@@ -33,6 +33,9 @@
 // ended by a window's close or the application's quit, leaves the
 // clipboard as it was. Each large list is made when it is sent and let go
 // after, so that one list at a time is held beside the control's copy.
+// Once its document is made the control is let go on the work's thread,
+// after the window's thread has destroyed its widget: a large graph's
+// control frees hundreds of megabytes.
 
 #include <QImage>
 #include <QList>

@@ -3,6 +3,7 @@
 
 #include "plot/graph_menus.h"
 
+#include "plot/feedback_pass.h"
 #include "plot/gl_feedback_printer.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_text_box.h"
@@ -25,7 +26,7 @@
 namespace {
 
 // Values of the feedback buffer a printed graph may fill.
-constexpr int kPrintBufferSize = 4194300;
+constexpr int kMostPrintedValues = 4194300;
 // Layer types above this are not printed as vectors alone.
 constexpr int kLastVectorLayerType = 3;
 
@@ -106,15 +107,12 @@ void VMenuFile::PrintImage()
 void VMenuFile::PrintFeedback(bool vectorPrintable)
 {
     VGLGraphWidget* graph = GetGraph();
-    VGLGraphWidget::SetFeedbackTextCount(0);
-    auto printer = std::make_unique<GLFeedbackPrinter>(kPrintBufferSize, graph);
-    graph->SetFeedbackPrinter(printer.get());
+    auto printer = std::make_unique<GLFeedbackPrinter>(0, graph);
     // A graph that is not printed as vectors alone gets its plots from the
     // raster drawn under the page; the feedback pass draws the rest.
     graph->SetDrawPlots(vectorPrintable);
-    const int count = graph->RenderFeedback();
+    const int count = DrawFittedFeedbackPass(*graph, *printer, kMostPrintedValues);
     graph->SetDrawPlots(true);
-    printer->SetCount(count);
     QPainter* painter = nullptr;
     if (count < 0) {
         ShowPlotMessage(QStringLiteral("Not enough room in buffer to print."), graph);
@@ -132,7 +130,6 @@ void VMenuFile::PrintFeedback(bool vectorPrintable)
     if (const QString failure = printer->FinishPrinter(); !failure.isEmpty()) {
         ShowPlotMessage(failure, graph);
     }
-    graph->SetFeedbackPrinter(nullptr);
 }
 
 void VMenuFile::PrintRasterUnder(QPainter& painter, const GLFeedbackPrinter& printer) const

@@ -2,6 +2,7 @@
 
 #include "plot/plot_message.h"
 #include "plot/started_thread.h"
+#include "plot/thread_handover.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -19,8 +20,9 @@
 
 namespace {
 
-// Work that ends this soon shows no dialog: the window's thread waits for
-// it, as it would for any short step.
+// Work that ends this soon shows no dialog: the window's thread handles
+// events meanwhile, the user's input kept waiting until the work has ended
+// or the dialog is up.
 constexpr auto kQuietWait = std::chrono::milliseconds(100);
 constexpr int kProgressInterval = 50;  // ms between looks at the work
 
@@ -116,15 +118,65 @@ void ShowProgressUntilEnded(QWidget* parent, const WorkWithProgress& work, const
         cancel();
 }
 
+// The first moments of the work, before any dialog: the window's thread
+// goes on handling events other than the user's input, which waits, so
+// that nothing the work reads is edited while the window still paints,
+// its timers run and its other threads' results come. A close or a quit
+// meanwhile is held as the dialog holds it.
+class QuietWait : public QObject {
+public:
+    enum class Outcome { WorkEnded, QuietTimePassed, LoopEnded };
+
+    // On the work's thread, once the work has ended: ends the wait.
+    void TellEnded()
+    {
+        QueueHandedOver(this, [this] {
+            if (loop_ != nullptr)
+                loop_->quit();
+        });
+    }
+
+    // Until the work has ended or kQuietWait has passed; LoopEnded when
+    // the application's exit ended the wait first.
+    Outcome Wait(const std::future<void>& ended, const std::function<void()>& cancel)
+    {
+        if (HasEnded(ended))
+            return Outcome::WorkEnded;
+        const HeldCloses closes(nullptr, cancel);
+        QEventLoop loop;
+        bool quietTimePassed = false;
+        QTimer::singleShot(kQuietWait, &loop, [&] {
+            quietTimePassed = true;
+            loop.quit();
+        });
+        loop_ = &loop;
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop_ = nullptr;
+        if (HasEnded(ended))
+            return Outcome::WorkEnded;
+        return quietTimePassed ? Outcome::QuietTimePassed : Outcome::LoopEnded;
+    }
+
+private:
+    static bool HasEnded(const std::future<void>& ended)
+    {
+        return ended.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+
+    QEventLoop* loop_ = nullptr;
+};
+
 }  // namespace
 
 WorkOutcome RunWithProgress(QWidget* parent, const WorkWithProgress& work)
 {
     std::promise<void> done;
     const std::future<void> ended = done.get_future();
+    QuietWait quiet;
     std::optional<std::thread> worker = StartThread([&] {
         work.work();
         done.set_value();
+        quiet.TellEnded();
     });
     if (!worker) {
         ShowPlotMessage(work.label + QStringLiteral("\n\n") + ThreadNotStartedText(QStringLiteral("background")),
@@ -132,8 +184,15 @@ WorkOutcome RunWithProgress(QWidget* parent, const WorkWithProgress& work)
         return WorkOutcome::NotStarted;
     }
     bool cancelled = false;
-    if (ended.wait_for(kQuietWait) != std::future_status::ready)
+    const auto cancel = [&] {
+        cancelled = true;
+        work.cancel();
+    };
+    const QuietWait::Outcome waited = quiet.Wait(ended, cancel);
+    if (waited == QuietWait::Outcome::QuietTimePassed)
         ShowProgressUntilEnded(parent, work, ended, &cancelled);
+    else if (waited == QuietWait::Outcome::LoopEnded)
+        cancel();
     worker->join();
     return cancelled ? WorkOutcome::Cancelled : WorkOutcome::Finished;
 }

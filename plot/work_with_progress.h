@@ -6,7 +6,8 @@
 // a progress dialog with Cancel, modal to the application.
 //
 // What the work reads is not changed under it: the user can edit nothing
-// while the dialog is up, a request to close a window or to quit the
+// while the work runs (input waits until the dialog is up, which then
+// takes it), a request to close a window or to quit the
 // application is held (the work is cancelled, and the window closed or the
 // quit asked again once it has ended), and data sets are
 // looked up in their registry under its lock while the window's thread may

@@ -122,6 +122,7 @@ QProgressDialog* ShownProgressDialog()
 struct Watched {
     bool written = false;
     int beats = 0;  // of a 10 ms timer, during the writing
+    int beatsBeforeTheDialog = 0;
     bool dialogShown = false;
 };
 
@@ -138,6 +139,8 @@ Watched WatchedWriting(const std::function<bool()>& write, const std::function<v
             return;
         ++watched.beats;
         QProgressDialog* dialog = ShownProgressDialog();
+        if (dialog == nullptr && !watched.dialogShown)
+            ++watched.beatsBeforeTheDialog;
         if (dialog != nullptr && !watched.dialogShown) {
             watched.dialogShown = true;
             whenShown(*dialog);
@@ -315,6 +318,33 @@ TEST_F(ViewerGraphCopiedInBackground, TheWindowHandlesEventsAndShowsProgressWhil
     const QString text = GraphDataText(*graph);
     EXPECT_GT(text.size(), 1'000'000);
     EXPECT_TRUE(copied->text() == text) << "the copied text is not the graph's data text";
+}
+
+// The window's thread paints and takes its other threads' results from
+// the start of the work, not only once the dialog is up a tenth of a
+// second later; the user's input waits meanwhile.
+TEST_F(ViewerGraphCopiedInBackground, TheWindowsThreadTurnsFromTheStartOfTheWorkBeforeAnyDialog)
+{
+    struct Work {
+        std::string name;
+        std::function<bool()> run;
+    };
+    std::vector<Work> works{{"Copy Graph", [&] { return CopyGraph(); }}};
+    std::vector<std::unique_ptr<VGLGraphWidget>> written;
+    for (const WrittenView& view : kViews) {
+        written.emplace_back(view.make());
+        ASSERT_NE(written.back(), nullptr);
+        works.push_back({view.name, [&view, graph = written.back().get(), path = Path("data.txt")] {
+                             return view.write(*graph, path);
+                         }});
+    }
+    for (const Work& work : works) {
+        SCOPED_TRACE(work.name);
+        const Watched watched = WatchedWriting(work.run, [](QProgressDialog&) {});
+        EXPECT_TRUE(watched.written);
+        EXPECT_GT(watched.beatsBeforeTheDialog, 0) << "the window's thread was held until the dialog showed";
+        EXPECT_TRUE(messages.Texts().isEmpty());
+    }
 }
 
 TEST_F(ViewerGraphCopiedInBackground, CancelACloseOfTheWindowOrTheApplicationsExitLeavesTheClipboardAsItWas)

@@ -14,6 +14,7 @@ namespace didevod::test {
 namespace {
 
 std::atomic<int> liveControls{0};
+std::atomic<std::thread::id> lastControlEndedOn;
 
 constexpr HRESULT CONNECT_E_CANNOTCONNECT = MakeHresult(0x80040202u);
 
@@ -198,6 +199,7 @@ RecordingControl::~RecordingControl()
         if (held)
             held->Release();
     }
+    lastControlEndedOn = std::this_thread::get_id();
     --liveControls;
 }
 
@@ -212,6 +214,11 @@ int RecordingControl::advisesOn(const IID& connection) const
 int RecordingControl::liveInstances()
 {
     return liveControls;
+}
+
+std::thread::id RecordingControl::lastEndedOn()
+{
+    return lastControlEndedOn;
 }
 
 HRESULT RecordingControl::QueryInterface(const IID& iid, void** object)

@@ -24,6 +24,7 @@
 #include <QString>
 
 #include <memory>
+#include <thread>
 
 namespace didevod::test {
 
@@ -88,6 +89,8 @@ public:
                               const CLSID& classId = CLSID());
 
     static int liveInstances();
+    // The thread the last control to end ended on.
+    static std::thread::id lastEndedOn();
 
     ITypeLib* typeLibrary() const { return library_.get(); }
     // One line per call its container made on its embedding faces.

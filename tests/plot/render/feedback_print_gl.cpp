@@ -1,3 +1,4 @@
+#include "plot/feedback_pass.h"
 #include "plot/gl_feedback_printer.h"
 #include "plot/print_target.h"
 #include "tests/plot/failing_paths.h"
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -32,6 +34,61 @@ TEST_F(FeedbackPrinting, ABufferTooSmallForThePassGivesANegativeCount)
 {
     GLFeedbackPrinter printer(16, graph.get());
     EXPECT_LT(DrawFeedbackPass(printer), 0);
+}
+
+// The buffer a print asks for is sized to its pass: the first size for
+// the two short curves, grown for a long one, never past the most given.
+TEST_F(FeedbackPrinting, APrintsBufferIsGrownOnlyWhileItsPassOverflowsIt)
+{
+    constexpr int kMost = 4194300;
+    // The long curve, once added, stays for the cases after.
+    const struct {
+        const char* what;
+        int longCurvePoints;  // 0: none
+        int mostValues;
+        int bufferSize;  // the size asked last
+        bool fits;
+    } cases[] = {
+        {"the short curves", 0, kMost, kFirstFeedbackBufferSize, true},
+        {"a long curve", 20000, kMost, kFirstFeedbackBufferSize * 8, true},
+        {"a long curve, a low most", 20000, 100000, 100000, false},
+    };
+    VPlotData* longCurve = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.longCurvePoints > 0 && longCurve == nullptr) {
+            DoubleArray x(c.longCurvePoints);
+            DoubleArray y(c.longCurvePoints);
+            for (int i = 0; i < c.longCurvePoints; ++i) {
+                x[i] = 10.0 * i / (c.longCurvePoints - 1);
+                y[i] = 5.0 + 4.0 * std::sin(0.05 * i);
+            }
+            longCurve = new VPlotData("long", x, y, graph.get());
+            Layer()->AddLinePlot(longCurve, VGraphLayer::NoLineColor(), false, false, false, false);
+        }
+        // A print's texts are numbered from 0.
+        VGLGraphWidget::SetFeedbackTextCount(0);
+        GLFeedbackPrinter whole(kMost, graph.get());
+        const int wholeCount = DrawFeedbackPass(whole);
+        ASSERT_GT(wholeCount, 0);
+        GLFeedbackPrinter fitted(0, graph.get());
+        const int count = DrawFittedFeedbackPass(*graph, fitted, c.mostValues);
+        EXPECT_EQ(fitted.GetBufferSize(), c.bufferSize);
+        EXPECT_EQ(fitted.GetCount(), count);
+        if (c.fits) {
+            ASSERT_EQ(count, wholeCount) << "the pass is not whole";
+            EXPECT_TRUE(std::equal(fitted.GetBuffer(), fitted.GetBuffer() + count, whole.GetBuffer()))
+                << "the pass differs from one into the largest buffer";
+            const auto ids = [](const GLFeedbackPrinter& printer) {
+                QList<int> ids = printer.GetRecords().texts.keys();
+                std::sort(ids.begin(), ids.end());
+                return ids;
+            };
+            EXPECT_EQ(ids(fitted), ids(whole));
+        } else {
+            EXPECT_LT(count, 0);
+        }
+    }
 }
 
 TEST_F(FeedbackPrinting, TheReplayedPassHoldsBothCurvesInTheirColoursAndTheLabels)

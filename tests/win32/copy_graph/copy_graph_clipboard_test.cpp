@@ -16,6 +16,8 @@
 #include <QMimeData>
 #include <QUuid>
 
+#include <thread>
+
 namespace didevod::test {
 namespace {
 
@@ -99,6 +101,24 @@ TEST_F(CopyGraphClipboard, LeavesNoMemoryBlocksStoragesOrObjects)
     registration.reset();
     EXPECT_EQ(liveCounts(), LiveCounts()) << "no global or task blocks, storages, metafiles, objects, arrays";
     EXPECT_EQ(sortedClipboardFormats(), QStringList({pictureMime, embeddedMime}));
+}
+
+// The control holds the graph's data, hundreds of megabytes of a large
+// graph: once its document is made, it ends on the copy's own thread, after
+// its widget has gone on the window's.
+TEST_F(CopyGraphClipboard, TheControlEndsOffTheWindowsThreadOnceItsDocumentIsMade)
+{
+    StandInRegistration::Options options;
+    options.registeredClass = QUuid(QString::fromLatin1(GraphControlTransfer::kControlClassId));
+    options.behaviour = graphControlBehaviour();
+    registration = std::make_unique<StandInRegistration>(graphControlMembers(), options);
+    CopyGraphFixture fixture = contourAndLinesGraph();
+    copyGraph(*fixture.graph);
+    ASSERT_TRUE(messages.Texts().isEmpty());
+    EXPECT_EQ(sortedClipboardFormats(), QStringList({pictureMime, embeddedMime}));
+    EXPECT_EQ(registration->created(), 1);
+    EXPECT_EQ(RecordingControl::liveInstances(), 0);
+    EXPECT_NE(RecordingControl::lastEndedOn(), std::this_thread::get_id());
 }
 
 TEST_F(CopyGraphClipboard, OffersOnlyWhatTheControlCouldGive)
