@@ -62,34 +62,31 @@ bool InWindow(const PickWindow& window, double x, double y)
     return x >= window.xMin && x <= window.xMax && y >= window.yMin && y <= window.yMax;
 }
 
-// Along one axis, the stretch of the image's box (from ... to in the
-// axes' square, `count` pixels) that both the window (low ... high) and the
-// square hold: its first and last pixel, none when they do not meet.
+// Along one axis, the pixels of the image's box (from ... to in the axes'
+// square, `count` pixels) whose middles the window (low ... high) and the
+// square hold: the first and the last, none when there are none.
 std::optional<std::pair<int, int>> ImagePixelsWithin(double from, double to, int count, double low, double high)
 {
     low = std::max(low, -0.5);
     high = std::min(high, 0.5);
     if (!(to > from) || !(low <= high))
         return std::nullopt;
-    const double first = std::floor((low - from) / (to - from) * count);
-    const double last = std::floor((high - from) / (to - from) * count);
-    if (last < 0 || first >= count)
+    const double first = std::max(std::ceil((low - from) / (to - from) * count - 0.5), 0.0);
+    const double last = std::min(std::floor((high - from) / (to - from) * count - 0.5), count - 1.0);
+    if (!(first <= last))
         return std::nullopt;
-    return std::pair{int(std::max(first, 0.0)), int(std::min(last, count - 1.0))};
+    return std::pair{int(first), int(last)};
 }
 
-// The middle of what the pixel's stretch (from ... to, pixel p of count)
-// shares with the window and the square.
-double MiddleWithin(double from, double to, int count, int pixel, double low, double high)
+double PixelMiddle(double from, double to, int count, int pixel)
 {
-    const double start = std::max({from + pixel * (to - from) / count, low, -0.5});
-    const double end = std::min({from + (pixel + 1) * (to - from) / count, high, 0.5});
-    return (start + end) / 2;
+    return from + (pixel + 0.5) * (to - from) / count;
 }
 
-// A curve drawn from its image is hit where a pixel its segments cover
-// meets the window: a point is drawn there, within the window and the
-// square, for the select pass to take as the curve's hit.
+// A curve drawn from its image is hit where a pixel its segments cover has
+// its middle within the window, as a point there would be: a point is
+// drawn at the first such middle, for the select pass to take as the
+// curve's hit.
 void SelectImagePixels(const CurveImage& image, const PickWindow& window, const AxisFrame& xAxis,
                        const AxisFrame& yAxis)
 {
@@ -109,8 +106,8 @@ void SelectImagePixels(const CurveImage& image, const PickWindow& window, const 
         for (int row = rows->first; row <= rows->second; ++row) {
             if (image.Covers(column, row)) {
                 glBegin(GL_POINTS);
-                glVertex3d(MiddleWithin(left, right, frame.columns, column, window.xMin, window.xMax),
-                           MiddleWithin(bottom, top, frame.rows, row, window.yMin, window.yMax), 0.0);
+                glVertex3d(PixelMiddle(left, right, frame.columns, column), PixelMiddle(bottom, top, frame.rows, row),
+                           0.0);
                 glEnd();
                 return;
             }
