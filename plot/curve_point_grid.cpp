@@ -165,7 +165,8 @@ std::vector<int> PointsAbout(const CurvePointGrid& grid, const AxisFrame& xAxis,
     for (int column = firstColumn; column <= lastColumn; ++column) {
         const auto from = std::size_t(cells.Number(column, firstRow));
         const auto to = std::size_t(cells.Number(column, lastRow)) + 1;
-        found.insert(found.end(), grid.points.begin() + grid.cellStarts[from], grid.points.begin() + grid.cellStarts[to]);
+        found.insert(found.end(), grid.points.begin() + grid.cellStarts[from],
+                     grid.points.begin() + grid.cellStarts[to]);
     }
     std::sort(found.begin(), found.end());
     return found;

@@ -610,7 +610,8 @@ std::shared_ptr<const CurvePointGrid> GridAtResolution(std::span<const double> x
     CutLooks looks(stop);
     const std::optional<AxisFrame> across =
         GridFrame(x, resolution.least, resolution.most, resolution.logarithmic, looks);
-    const std::optional<AxisFrame> up = GridFrame(y, resolution.yLeast, resolution.yMost, resolution.yLogarithmic, looks);
+    const std::optional<AxisFrame> up =
+        GridFrame(y, resolution.yLeast, resolution.yMost, resolution.yLogarithmic, looks);
     if (looks.Seen())
         return nullptr;
     const int rows = resolution.rows > 0 ? resolution.rows : resolution.columns;

@@ -410,7 +410,8 @@ void KeepCurveAtSeenResolution(VGLGraphWidget* graph, VPlotData* plot, std::shar
         new CurveResolutionKeeper(graph, plot, nullptr);
         return;
     }
-    plot->SetDrawnPoints(std::move(first.points), std::move(first.breaks), std::move(first.image), std::move(first.grid));
+    plot->SetDrawnPoints(std::move(first.points), std::move(first.breaks), std::move(first.image),
+                         std::move(first.grid));
     new CurveResolutionKeeper(graph, plot, std::move(curve));
 }
 

@@ -88,7 +88,8 @@ void CurveWithSymbols(benchmark::State& state)
         double unused = 0.0;
         double paint = 0.0;
         for (int repaint = 0; repaint < 3; ++repaint)
-            paint = std::max(paint, LongestHoldOfAction([&] { graph->repaint(); }, unused, std::chrono::milliseconds(50)));
+            paint = std::max(paint,
+                             LongestHoldOfAction([&] { graph->repaint(); }, unused, std::chrono::milliseconds(50)));
         graph->GetToolBarLayer()->findChild<QToolButton*>(QStringLiteral("Data"))->click();
         double click = 0.0;
         for (int action = 0; action < kActions; ++action) {
