@@ -1,9 +1,10 @@
 #pragma once
 
 // Where a curve's points lie among its graph's pixels, found once off the
-// window's thread where the curve is cut at the graph's resolution
-// (plot/curve_resolution.h), so that the window's thread need not go
-// through millions of points to draw their symbols or to pick one:
+// window's thread where the curve is cut at the graph's resolution and
+// drawn from an image of its segments (plot/curve_resolution.h), so that
+// the window's thread need not go through millions of points to draw their
+// symbols or to pick one:
 //   - the symbols are drawn one a pixel, at the pixel's middle: every
 //     point of a pixel would draw the same symbol there, so one gives the
 //     picture of all;

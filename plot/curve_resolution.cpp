@@ -598,12 +598,11 @@ std::optional<AxisFrame> GridFrame(std::span<const double> values, double least,
     return AxisFrame{shown.from - half, shown.to + half, logarithmic};
 }
 
-// The grid of the curve's points at the resolution, listing them when
-// `listPoints`; null when the cut is stopped, or when the axes show none of
-// its points (made empty then).
+// The grid of the curve's points at the resolution, its points listed;
+// null when the cut is stopped (an empty grid when the axes show none of
+// its points).
 std::shared_ptr<const CurvePointGrid> GridAtResolution(std::span<const double> x, std::span<const double> y,
-                                                       const CurveResolution& resolution, bool listPoints,
-                                                       const CutStop& stop)
+                                                       const CurveResolution& resolution, const CutStop& stop)
 {
     if (resolution.columns <= 0 || x.size() != y.size())
         return nullptr;
@@ -617,7 +616,7 @@ std::shared_ptr<const CurvePointGrid> GridAtResolution(std::span<const double> x
     const int rows = resolution.rows > 0 ? resolution.rows : resolution.columns;
     return MakeCurvePointGrid(x, y, across.value_or(AxisFrame{0.0, 1.0, resolution.logarithmic}),
                               up.value_or(AxisFrame{0.0, 1.0, resolution.yLogarithmic}), resolution.columns, rows,
-                              listPoints, stop);
+                              true, stop);
 }
 
 }  // namespace
@@ -684,15 +683,16 @@ PointsDrawn<int> DrawnPointsAtResolution(std::span<const double> x, std::span<co
     PointsDrawn<std::size_t> drawn = PointsAtResolution(x, y, resolution, stop);
     if (drawn.stopped)
         return {{}, {}, nullptr, nullptr, true, drawn.pointsGoneThrough};
-    std::shared_ptr<const CurvePointGrid> grid = GridAtResolution(x, y, resolution, drawn.image != nullptr, stop);
-    if (grid == nullptr && resolution.columns > 0 && x.size() == y.size())
-        return {{}, {}, nullptr, nullptr, true, drawn.pointsGoneThrough};
-    if (drawn.image)
+    if (drawn.image) {
+        std::shared_ptr<const CurvePointGrid> grid = GridAtResolution(x, y, resolution, stop);
+        if (grid == nullptr)
+            return {{}, {}, nullptr, nullptr, true, drawn.pointsGoneThrough};
         return {{}, {}, std::move(drawn.image), std::move(grid), false, drawn.pointsGoneThrough};
+    }
     if (drawn.points.size() == x.size() && drawn.breaks.empty())
-        return {{}, {}, nullptr, std::move(grid), false, drawn.pointsGoneThrough};
+        return {{}, {}, nullptr, nullptr, false, drawn.pointsGoneThrough};
     return {std::vector<int>(drawn.points.begin(), drawn.points.end()),
-            std::vector<int>(drawn.breaks.begin(), drawn.breaks.end()), nullptr, std::move(grid), false,
+            std::vector<int>(drawn.breaks.begin(), drawn.breaks.end()), nullptr, nullptr, false,
             drawn.pointsGoneThrough};
 }
 

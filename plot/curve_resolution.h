@@ -73,8 +73,8 @@ struct PointsDrawn {
     std::vector<Index> points;
     std::vector<Index> breaks;
     std::shared_ptr<const CurveImage> image;
-    // Where every point lies among the pixels, its points listed when the
-    // image is drawn (see plot/curve_point_grid.h); made only by
+    // With the image: where every point lies among the pixels, its points
+    // listed (see plot/curve_point_grid.h); made only by
     // DrawnPointsAtResolution, and left out of comparisons, since it
     // follows from the points.
     std::shared_ptr<const CurvePointGrid> grid = nullptr;
@@ -100,7 +100,7 @@ PointsDrawn<std::size_t> PointsAtResolution(std::span<const double> x, std::span
 PointsDrawn<std::size_t> PointsAtResolution(const Curve& curve, const CurveResolution& resolution,
                                             const CutStop& stop = CutStop());
 // The same as VPlotData::SetDrawnPoints takes them: none when every point
-// is drawn, joined, or when the image is; with the grid of every point.
+// is drawn, joined, or when the image is, then with the grid of every point.
 PointsDrawn<int> DrawnPointsAtResolution(std::span<const double> x, std::span<const double> y,
                                          const CurveResolution& resolution,
                                          const CutStop& stop = CutStop());

@@ -331,8 +331,9 @@ const CurvePointGrid* VPlotData::FittingGrid(const AxisFrame& xAxis, const AxisF
 const CurvePointGrid* VPlotData::SymbolGrid(const AxisFrame& xAxis, const AxisFrame& yAxis) const
 {
     // Every point has a symbol; a point left out of the grid, beyond its
-    // margin, could show a part of a large one.
-    const CurvePointGrid* grid = FittingGrid(xAxis, yAxis);
+    // margin, could show a part of a large one. A curve drawn through its
+    // points draws the symbols of those.
+    const CurvePointGrid* grid = drawnImage_ != nullptr ? FittingGrid(xAxis, yAxis) : nullptr;
     if (grid == nullptr || GetSymbolInterval() > 1 || (!grid->everyPointInACell && GetSymbolSize() > kGridMargin)) {
         return nullptr;
     }
