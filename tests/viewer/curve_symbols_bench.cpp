@@ -1,7 +1,8 @@
 // A curve of 10^7 points shown with its symbols, as the viewer keeps it at
 // its graph's resolution (a graph of 1000 x 650 pixels): a rising spectrum
 // (first argument 0) and a scatter of points anywhere, drawn from an image
-// of its segments (1). Reported, each the longest the window's thread was
+// of its segments (1), with its symbols shown or not (second argument 1
+// or 0). Reported, each the longest the window's thread was
 // held at once (window_thread_holds.h): a paint of the graph
 // ("paint_hold_s"), a click of its "Data" mode with the picked point's
 // values shown ("click_hold_s") and a move of its cross-hair with the pick
@@ -30,6 +31,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <string>
 
 using namespace didevod::test;
 
@@ -56,13 +58,13 @@ std::shared_ptr<const Curve> LargeCurve(bool scatter)
 }
 
 // The graph shown at 1000 x 650 with the curve cut at that resolution,
-// symbols shown.
-std::unique_ptr<VGLGraphWidget> ShownCurveWithSymbols(const std::shared_ptr<const Curve>& curve)
+// its symbols shown or not.
+std::unique_ptr<VGLGraphWidget> ShownCurve(const std::shared_ptr<const Curve>& curve, bool symbols)
 {
     std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(nullptr, {"Curve", "x", "y"}, {}, false));
     auto* plot = qobject_cast<VPlotData*>(AddCurve(graph.get(), *curve, CurveColumnsOf(*curve), false, QString()));
     KeepCurveAtSeenResolution(graph.get(), plot, curve, FirstDrawnPoints(*curve));
-    plot->SetSymbolsShown(true, true);
+    plot->SetSymbolsShown(symbols, true);
     graph->resize(1000, 650);
     graph->show();
     static_cast<void>(QTest::qWaitForWindowExposed(graph.get()));
@@ -82,8 +84,9 @@ QPoint ActionPoint(const VGLGraphWidget& graph, int action)
 void CurveWithSymbols(benchmark::State& state)
 {
     PlotTestApplication();
-    const std::unique_ptr<VGLGraphWidget> graph = ShownCurveWithSymbols(LargeCurve(state.range(0) != 0));
-    state.SetLabel(state.range(0) != 0 ? "scatter" : "rising");
+    const std::unique_ptr<VGLGraphWidget> graph = ShownCurve(LargeCurve(state.range(0) != 0), state.range(1) != 0);
+    state.SetLabel(std::string(state.range(0) != 0 ? "scatter" : "rising") +
+                   (state.range(1) != 0 ? ", symbols" : ", no symbols"));
     for (auto _ : state) {
         double unused = 0.0;
         double paint = 0.0;
@@ -113,4 +116,4 @@ void CurveWithSymbols(benchmark::State& state)
         state.counters["crosshair_hold_s"] = move;
     }
 }
-BENCHMARK(CurveWithSymbols)->DenseRange(0, 1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(CurveWithSymbols)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
