@@ -148,7 +148,8 @@ private:
     {
         cutting_ = false;
         if (plot_ != nullptr && values == values_ && !drawn.stopped) {
-            plot_->SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks), std::move(drawn.image));
+            plot_->SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks), std::move(drawn.image),
+                                  std::move(drawn.grid));
             graph_->update();
         }
         if (cutAgain_) {
@@ -187,7 +188,8 @@ std::optional<FirstCut> FirstCutAt(const DoubleArray& x, const DoubleArray& y, c
 
 void KeepAtGraphResolution(VGLGraphWidget* graph, VPlotData* plot, FirstCut cut)
 {
-    plot->SetDrawnPoints(std::move(cut.drawn.points), std::move(cut.drawn.breaks), std::move(cut.drawn.image));
+    plot->SetDrawnPoints(std::move(cut.drawn.points), std::move(cut.drawn.breaks), std::move(cut.drawn.image),
+                        std::move(cut.drawn.grid));
     new ResolutionKeeper(graph, plot, std::move(cut.points));
 }
 

@@ -584,6 +584,41 @@ private:
     const PixelGrid& grid_;
 };
 
+// The range a grid frames along one axis: the one shown, else the
+// values' own; nullopt when the axis shows none of them.
+std::optional<AxisFrame> GridFrame(std::span<const double> values, double least, double most, bool logarithmic,
+                                   CutLooks& looks)
+{
+    const std::optional<Columns> extent = ExtentOf(values, logarithmic, 1, looks);
+    if (!extent)
+        return std::nullopt;
+    const Columns shown = ShownOr(*extent, least, most, logarithmic);
+    // A single value: a range about it.
+    const double half = shown.from < shown.to ? 0.0 : std::max(std::abs(shown.from), 1.0);
+    return AxisFrame{shown.from - half, shown.to + half, logarithmic};
+}
+
+// The grid of the curve's points at the resolution, its points listed;
+// null when the cut is stopped (an empty grid when the axes show none of
+// its points).
+std::shared_ptr<const CurvePointGrid> GridAtResolution(std::span<const double> x, std::span<const double> y,
+                                                       const CurveResolution& resolution, const CutStop& stop)
+{
+    if (resolution.columns <= 0 || x.size() != y.size())
+        return nullptr;
+    CutLooks looks(stop);
+    const std::optional<AxisFrame> across =
+        GridFrame(x, resolution.least, resolution.most, resolution.logarithmic, looks);
+    const std::optional<AxisFrame> up =
+        GridFrame(y, resolution.yLeast, resolution.yMost, resolution.yLogarithmic, looks);
+    if (looks.Seen())
+        return nullptr;
+    const int rows = resolution.rows > 0 ? resolution.rows : resolution.columns;
+    return MakeCurvePointGrid(x, y, across.value_or(AxisFrame{0.0, 1.0, resolution.logarithmic}),
+                              up.value_or(AxisFrame{0.0, 1.0, resolution.yLogarithmic}), resolution.columns, rows,
+                              true, stop);
+}
+
 }  // namespace
 
 PointsDrawn<std::size_t> PointsAtResolution(std::span<const double> x, std::span<const double> y,
@@ -646,12 +681,19 @@ PointsDrawn<int> DrawnPointsAtResolution(std::span<const double> x, std::span<co
                                          const CurveResolution& resolution, const CutStop& stop)
 {
     PointsDrawn<std::size_t> drawn = PointsAtResolution(x, y, resolution, stop);
-    if (drawn.image || drawn.stopped)
-        return {{}, {}, std::move(drawn.image), drawn.stopped, drawn.pointsGoneThrough};
+    if (drawn.stopped)
+        return {{}, {}, nullptr, nullptr, true, drawn.pointsGoneThrough};
+    if (drawn.image) {
+        std::shared_ptr<const CurvePointGrid> grid = GridAtResolution(x, y, resolution, stop);
+        if (grid == nullptr)
+            return {{}, {}, nullptr, nullptr, true, drawn.pointsGoneThrough};
+        return {{}, {}, std::move(drawn.image), std::move(grid), false, drawn.pointsGoneThrough};
+    }
     if (drawn.points.size() == x.size() && drawn.breaks.empty())
-        return {{}, {}, nullptr, false, drawn.pointsGoneThrough};
+        return {{}, {}, nullptr, nullptr, false, drawn.pointsGoneThrough};
     return {std::vector<int>(drawn.points.begin(), drawn.points.end()),
-            std::vector<int>(drawn.breaks.begin(), drawn.breaks.end()), nullptr, false, drawn.pointsGoneThrough};
+            std::vector<int>(drawn.breaks.begin(), drawn.breaks.end()), nullptr, nullptr, false,
+            drawn.pointsGoneThrough};
 }
 
 PointsDrawn<int> DrawnPointsAtResolution(const Curve& curve, const CurveResolution& resolution,

@@ -32,6 +32,7 @@
 
 #include "plot/curve.h"
 #include "plot/curve_image.h"
+#include "plot/curve_point_grid.h"
 #include "plot/cut_stop.h"
 
 #include <cstddef>
@@ -72,6 +73,11 @@ struct PointsDrawn {
     std::vector<Index> points;
     std::vector<Index> breaks;
     std::shared_ptr<const CurveImage> image;
+    // With the image: where every point lies among the pixels, its points
+    // listed (see plot/curve_point_grid.h); made only by
+    // DrawnPointsAtResolution, and left out of comparisons, since it
+    // follows from the points.
+    std::shared_ptr<const CurvePointGrid> grid = nullptr;
     bool stopped = false;
     // The points the cut's loops went through, over all of them.
     std::size_t pointsGoneThrough = 0;
@@ -94,7 +100,7 @@ PointsDrawn<std::size_t> PointsAtResolution(std::span<const double> x, std::span
 PointsDrawn<std::size_t> PointsAtResolution(const Curve& curve, const CurveResolution& resolution,
                                             const CutStop& stop = CutStop());
 // The same as VPlotData::SetDrawnPoints takes them: none when every point
-// is drawn, joined, or when the image is.
+// is drawn, joined, or when the image is, then with the grid of every point.
 PointsDrawn<int> DrawnPointsAtResolution(std::span<const double> x, std::span<const double> y,
                                          const CurveResolution& resolution,
                                          const CutStop& stop = CutStop());

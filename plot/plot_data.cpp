@@ -1,5 +1,6 @@
 #include "plot/plot_data.h"
 
+#include "plot/curve_point_grid.h"
 #include "plot/data_column.h"
 #include "plot/data_set.h"
 #include "plot/data_set_registry.h"
@@ -239,6 +240,8 @@ void VPlotData::TakeReplacedPoints(int first, int removed, int inserted)
 
 void VPlotData::ReplaceDrawnPoints(int first, int removed, int inserted)
 {
+    // Where the points lay among the pixels is no longer known.
+    drawnGrid_.reset();
     if (drawnPoints_.empty() || first < 0 || removed < 0 || inserted < 0) {
         return;
     }
@@ -408,9 +411,10 @@ void VPlotData::SetZColumn(DataColumn* column)
 }
 
 void VPlotData::SetDrawnPoints(std::vector<int> points, std::vector<int> breaks,
-                               std::shared_ptr<const CurveImage> image)
+                               std::shared_ptr<const CurveImage> image, std::shared_ptr<const CurvePointGrid> grid)
 {
     drawnImage_ = std::move(image);
+    drawnGrid_ = grid != nullptr && grid->pointCount == GetPairCount() ? std::move(grid) : nullptr;
     // Points that are not those of the columns, in order, or breaks after
     // points not drawn, draw every point.
     const bool ascending = std::adjacent_find(points.begin(), points.end(), std::greater_equal<>()) == points.end();

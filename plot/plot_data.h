@@ -17,11 +17,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class DataColumn;
 class DataSet;
+struct AxisFrame;
 struct CurveImage;
+struct CurvePointGrid;
+struct PickWindow;
 struct PlotVertices;
 
 // The x and y ranges of a curve's points (the shorter of its arrays), as
@@ -119,14 +124,22 @@ public:
     // ValuesChanged tells whoever cut them to cut them anew. A curve whose
     // segments join most pairs of pixels is drawn from `image` instead (see
     // plot/curve_image.h), which new values keep until the next is set.
+    // The symbols and picks go by `grid` (plot/curve_point_grid.h) while it
+    // is of the plot's points, until new values.
     void SetDrawnPoints(std::vector<int> points, std::vector<int> breaks = {},
-                        std::shared_ptr<const CurveImage> image = nullptr);
+                        std::shared_ptr<const CurveImage> image = nullptr,
+                        std::shared_ptr<const CurvePointGrid> grid = nullptr);
     const std::vector<int>& GetDrawnPoints() const { return drawnPoints_; }
     const std::vector<int>& GetDrawnBreaks() const { return drawnBreaks_; }
     const std::shared_ptr<const CurveImage>& GetDrawnImage() const { return drawnImage_; }
+    const std::shared_ptr<const CurvePointGrid>& GetDrawnGrid() const { return drawnGrid_; }
     // The points each drawing pass reads of the columns, on the window's
     // thread: those drawn, or every point.
     int GetPointsADrawingReads() const;
+    // The points the last render pass, and the last select pass, read of
+    // the columns on the window's thread, symbols and names included.
+    std::int64_t GetPointsLastPaintRead() const { return pointsLastPaintRead_; }
+    std::int64_t GetPointsLastPickRead() const { return pointsLastPickRead_; }
 
     void SetKeepVertices(bool keep) { keepVertices_ = keep; }
     // Shares the given style, then announces the change.
@@ -232,6 +245,23 @@ private:
     // with x and y axes.
     bool BuildVertices(PlotVertices& vertices) const;
     void KeepVertices(const PlotVertices& vertices);
+    // The frames of the layer's x and y axes; none outside a layer with both.
+    std::optional<std::pair<AxisFrame, AxisFrame>> AxisFrames() const;
+    // The grid of the points drawn when it is of the plot's points on such
+    // axes; null otherwise.
+    const CurvePointGrid* FittingGrid(const AxisFrame& xAxis, const AxisFrame& yAxis) const;
+    // The fitting grid when it tells where every symbol goes.
+    const CurvePointGrid* SymbolGrid(const AxisFrame& xAxis, const AxisFrame& yAxis) const;
+    // Where the symbols go, a symbol a pixel, when the grid tells that of
+    // every point that has one; none when the points are to be gone through.
+    std::optional<std::vector<double>> GridSymbolMiddles() const;
+    // The select pass of a curve drawn from its image, by the grid: the
+    // image's pixels and the points listed about the window; false, nothing
+    // drawn, when the grid cannot tell of every point within it.
+    bool SelectImageCurve(const PickWindow& window, const AxisFrame& xAxis, const AxisFrame& yAxis);
+    // The select pass through the points drawn: their line, then the points
+    // within the window under their indices (every point without one).
+    void SelectVertices(const std::optional<PickWindow>& window);
     // The line from the image of the curve's segments, in that colour.
     void DrawImage(const QColor& colour) const;
     // Whether the points drawn are a cut of the columns' points.
@@ -256,6 +286,9 @@ private:
     std::vector<int> drawnPoints_;
     std::vector<int> drawnBreaks_;  // of drawnPoints_
     std::shared_ptr<const CurveImage> drawnImage_;  // drawn instead of the points when set
+    std::shared_ptr<const CurvePointGrid> drawnGrid_;
+    std::int64_t pointsLastPaintRead_ = 0;
+    std::int64_t pointsLastPickRead_ = 0;
     ColumnExtremes xExtremes_;
     ColumnExtremes yExtremes_;
     ColumnExtremes zExtremes_;

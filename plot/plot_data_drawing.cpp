@@ -2,15 +2,21 @@
 
 #include "plot/axis.h"
 #include "plot/curve_image.h"
+#include "plot/curve_point_grid.h"
 #include "plot/gl_feedback_printer.h"
 #include "plot/graph_gl_state.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "plot/line_plot_vertices.h"
 #include "plot/missing_value.h"
+#include "plot/pick_window.h"
 #include "plot/selected_item.h"
 
 #include <GL/gl.h>
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
 
 namespace {
 
@@ -37,6 +43,75 @@ void DrawRuns(const PlotVertices& vertices)
             glDrawArrays(GL_LINE_STRIP, start, length);
         }
         start = end + 1;
+    }
+}
+
+// A point under its index as a further name: a hit where it lies within
+// the pick.
+void NamePoint(int index, double x, double y)
+{
+    glPushName(GLuint(index));
+    glBegin(GL_POINTS);
+    glVertex3d(x, y, 0.0);
+    glEnd();
+    glPopName();
+}
+
+bool InWindow(const PickWindow& window, double x, double y)
+{
+    return x >= window.xMin && x <= window.xMax && y >= window.yMin && y <= window.yMax;
+}
+
+// Along one axis, the pixels of the image's box (from ... to in the axes'
+// square, `count` pixels) whose middles the window (low ... high) and the
+// square hold: the first and the last, none when there are none.
+std::optional<std::pair<int, int>> ImagePixelsWithin(double from, double to, int count, double low, double high)
+{
+    low = std::max(low, -0.5);
+    high = std::min(high, 0.5);
+    if (!(to > from) || !(low <= high))
+        return std::nullopt;
+    const double first = std::max(std::ceil((low - from) / (to - from) * count - 0.5), 0.0);
+    const double last = std::min(std::floor((high - from) / (to - from) * count - 0.5), count - 1.0);
+    if (!(first <= last))
+        return std::nullopt;
+    return std::pair{int(first), int(last)};
+}
+
+double PixelMiddle(double from, double to, int count, int pixel)
+{
+    return from + (pixel + 0.5) * (to - from) / count;
+}
+
+// A curve drawn from its image is hit where a pixel its segments cover has
+// its middle within the window, as a point there would be: a point is
+// drawn at the first such middle, for the select pass to take as the
+// curve's hit.
+void SelectImagePixels(const CurveImage& image, const PickWindow& window, const AxisFrame& xAxis,
+                       const AxisFrame& yAxis)
+{
+    const CurveImageFrame& frame = image.frame;
+    if (!xAxis.Accepts(frame.xLeast) || !xAxis.Accepts(frame.xMost) || !yAxis.Accepts(frame.yLeast) ||
+        !yAxis.Accepts(frame.yMost))
+        return;
+    const double left = xAxis.Normalize(frame.xLeast);
+    const double right = xAxis.Normalize(frame.xMost);
+    const double bottom = yAxis.Normalize(frame.yLeast);
+    const double top = yAxis.Normalize(frame.yMost);
+    const auto columns = ImagePixelsWithin(left, right, frame.columns, window.xMin, window.xMax);
+    const auto rows = ImagePixelsWithin(bottom, top, frame.rows, window.yMin, window.yMax);
+    if (!columns || !rows)
+        return;
+    for (int column = columns->first; column <= columns->second; ++column) {
+        for (int row = rows->first; row <= rows->second; ++row) {
+            if (image.Covers(column, row)) {
+                glBegin(GL_POINTS);
+                glVertex3d(PixelMiddle(left, right, frame.columns, column), PixelMiddle(bottom, top, frame.rows, row),
+                           0.0);
+                glEnd();
+                return;
+            }
+        }
     }
 }
 
@@ -104,7 +179,10 @@ bool VPlotData::DrawsCut() const
 int VPlotData::GetPointsADrawingReads() const
 {
     if (drawnImage_ != nullptr) {
-        return 0;
+        const auto frames = AxisFrames();
+        const bool symbolsOfPoints =
+            GetSymbolsShown() && !(frames && SymbolGrid(frames->first, frames->second) != nullptr);
+        return symbolsOfPoints ? GetPairCount() : 0;
     }
     return DrawsCut() ? static_cast<int>(drawnPoints_.size()) : GetPairCount();
 }
@@ -135,10 +213,13 @@ void VPlotData::DrawRender(VGLGraphWidget* widget, bool markSelected, bool highl
     // An image of the curve's segments draws its line; its points are
     // gone through only for symbols.
     const bool fromImage = drawnImage_ != nullptr;
+    const std::optional<std::vector<double>> symbolMiddles = GetSymbolsShown() ? GridSymbolMiddles() : std::nullopt;
+    const bool symbolsOfVertices = GetSymbolsShown() && !symbolMiddles;
     PlotVertices vertices;
-    if ((!fromImage || GetSymbolsShown() || GetKeepVertices()) && !BuildVertices(vertices)) {
+    if ((!fromImage || symbolsOfVertices || GetKeepVertices()) && !BuildVertices(vertices)) {
         return;
     }
+    pointsLastPaintRead_ = vertices.Count();
     EnableClipPlanes();
     if (highlight) {
         glEnable(GL_BLEND);
@@ -165,7 +246,13 @@ void VPlotData::DrawRender(VGLGraphWidget* widget, bool markSelected, bool highl
         const VVector3D graphSize = widget->GetGraphSize();
         const double sx = 1.0 / (graphSize.x() * widget->width() * 0.01);
         const double sy = 1.0 / (graphSize.y() * widget->height() * 0.01);
-        lineData_.DrawSymbolsGL(sx, sy, SymbolIndices(vertices.drawable, GetSymbolInterval()), vertices.xy.data());
+        if (symbolMiddles) {
+            std::vector<int> indices(symbolMiddles->size() / 2);
+            std::iota(indices.begin(), indices.end(), 0);
+            lineData_.DrawSymbolsGL(sx, sy, indices, symbolMiddles->data());
+        } else {
+            lineData_.DrawSymbolsGL(sx, sy, SymbolIndices(vertices.drawable, GetSymbolInterval()), vertices.xy.data());
+        }
     }
     glDisableClientState(GL_VERTEX_ARRAY);
     if (GetKeepVertices()) {
@@ -224,29 +311,101 @@ void VPlotData::MarkSelectedPoint(VGLGraphWidget* widget) const
     DrawPickedPointCross(x, y, widget->width(), widget->height());
 }
 
+std::optional<std::pair<AxisFrame, AxisFrame>> VPlotData::AxisFrames() const
+{
+    const VGraphLayer* layer = GetLayer();
+    const VAxis* xAxis = layer != nullptr ? layer->GetAxis(0) : nullptr;
+    const VAxis* yAxis = layer != nullptr ? layer->GetAxis(1) : nullptr;
+    if (xAxis == nullptr || yAxis == nullptr) {
+        return std::nullopt;
+    }
+    return std::pair{AxisFrame::Of(*xAxis), AxisFrame::Of(*yAxis)};
+}
+
+const CurvePointGrid* VPlotData::FittingGrid(const AxisFrame& xAxis, const AxisFrame& yAxis) const
+{
+    return drawnGrid_ != nullptr && GridFitsPlot(*drawnGrid_, GetPairCount(), xAxis, yAxis) ? drawnGrid_.get()
+                                                                                             : nullptr;
+}
+
+const CurvePointGrid* VPlotData::SymbolGrid(const AxisFrame& xAxis, const AxisFrame& yAxis) const
+{
+    // Every point has a symbol; a point left out of the grid, beyond its
+    // margin, could show a part of a large one. A curve drawn through its
+    // points draws the symbols of those.
+    const CurvePointGrid* grid = drawnImage_ != nullptr ? FittingGrid(xAxis, yAxis) : nullptr;
+    if (grid == nullptr || GetSymbolInterval() > 1 || (!grid->everyPointInACell && GetSymbolSize() > kGridMargin)) {
+        return nullptr;
+    }
+    return grid;
+}
+
+std::optional<std::vector<double>> VPlotData::GridSymbolMiddles() const
+{
+    const auto frames = AxisFrames();
+    const CurvePointGrid* grid = frames ? SymbolGrid(frames->first, frames->second) : nullptr;
+    if (grid == nullptr) {
+        return std::nullopt;
+    }
+    return SymbolMiddles(*grid, frames->first, frames->second);
+}
+
 void VPlotData::DrawSelect(VGLGraphWidget* widget)
 {
-    PlotVertices vertices;
-    if (widget == nullptr || widget->GetActiveLayer() != GetLayer() || !BuildVertices(vertices)) {
+    const auto frames = AxisFrames();
+    if (widget == nullptr || widget->GetActiveLayer() != GetLayer() || !frames) {
         return;
     }
-    const std::vector<int> points = PointsOfVertices();
+    // Only the points within the pick are named: the others make no hit.
+    const std::optional<PickWindow> window = CurrentPickWindow();
     EnableClipPlanes();
+    if (!(drawnImage_ != nullptr && window && SelectImageCurve(*window, frames->first, frames->second))) {
+        SelectVertices(window);
+    }
+    DisableClipPlanes();
+}
+
+bool VPlotData::SelectImageCurve(const PickWindow& window, const AxisFrame& xAxis, const AxisFrame& yAxis)
+{
+    const CurvePointGrid* grid = FittingGrid(xAxis, yAxis);
+    if (grid == nullptr) {
+        return false;
+    }
+    bool complete = false;
+    const std::vector<int> points =
+        PointsAbout(*grid, xAxis, yAxis, window.xMin, window.xMax, window.yMin, window.yMax, &complete);
+    if (!complete) {
+        return false;
+    }
+    SelectImagePixels(*drawnImage_, window, xAxis, yAxis);
+    const DoubleArray x = GetXValues();
+    const DoubleArray y = GetYValues();
+    for (const int point : points) {
+        NamePoint(point, xAxis.Normalize(x[point]), yAxis.Normalize(y[point]));
+    }
+    pointsLastPickRead_ = std::int64_t(points.size());
+    return true;
+}
+
+void VPlotData::SelectVertices(const std::optional<PickWindow>& window)
+{
+    PlotVertices vertices;
+    if (!BuildVertices(vertices)) {
+        return;
+    }
+    pointsLastPickRead_ = vertices.Count();
+    const std::vector<int> points = PointsOfVertices();
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_DOUBLE, 0, vertices.xy.data());
     DrawRuns(vertices);
     glDisableClientState(GL_VERTEX_ARRAY);
     for (int i = 0; i < vertices.Count(); ++i) {
-        if (!vertices.drawable[std::size_t(i)]) {
-            continue;
+        const double x = vertices.xy[std::size_t(2 * i)];
+        const double y = vertices.xy[std::size_t(2 * i + 1)];
+        if (vertices.drawable[std::size_t(i)] && (!window || InWindow(*window, x, y))) {
+            NamePoint(points.empty() ? i : points[std::size_t(i)], x, y);
         }
-        glPushName(GLuint(points.empty() ? i : points[std::size_t(i)]));
-        glBegin(GL_POINTS);
-        glVertex3d(vertices.xy[std::size_t(2 * i)], vertices.xy[std::size_t(2 * i + 1)], 0.0);
-        glEnd();
-        glPopName();
     }
-    DisableClipPlanes();
 }
 
 void VPlotData::DrawFeedback(VGLGraphWidget* widget, bool)

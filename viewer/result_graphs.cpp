@@ -166,7 +166,8 @@ VPlotData* PlotOnFileCurveSet(VGLGraphWidget* graph, const Curve& curve, const Q
     // Drawn as the other graph draws the set until cut for this one: the
     // set's points may no longer be the file's (a table's change).
     if (kept != nullptr)
-        plot->SetDrawnPoints(kept->GetDrawnPoints(), kept->GetDrawnBreaks(), kept->GetDrawnImage());
+        plot->SetDrawnPoints(kept->GetDrawnPoints(), kept->GetDrawnBreaks(), kept->GetDrawnImage(),
+                             kept->GetDrawnGrid());
     shown->plots.removeIf([](const QPointer<VPlotData>& gone) { return gone == nullptr; });
     shown->plots.append(plot);
     plot->SetName(curve.name, false);

@@ -254,7 +254,8 @@ private:
     {
         if (plot_ == nullptr || asked != asked_ || curveChanged_)
             return;
-        plot_->SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks), std::move(drawn.image));
+        plot_->SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks), std::move(drawn.image),
+                              std::move(drawn.grid));
         graph_->update();
     }
 
@@ -409,7 +410,8 @@ void KeepCurveAtSeenResolution(VGLGraphWidget* graph, VPlotData* plot, std::shar
         new CurveResolutionKeeper(graph, plot, nullptr);
         return;
     }
-    plot->SetDrawnPoints(std::move(first.points), std::move(first.breaks), std::move(first.image));
+    plot->SetDrawnPoints(std::move(first.points), std::move(first.breaks), std::move(first.image),
+                         std::move(first.grid));
     new CurveResolutionKeeper(graph, plot, std::move(curve));
 }
 

@@ -1,0 +1,239 @@
+// A curve of many points drawn from an image of its segments picks and
+// draws its symbols through the grid of where its points lie among the
+// pixels: the same pick as the select pass through every point, reading
+// only the points about the pointer, and the same picture of symbols as
+// every point's symbol at its pixel's middle.
+
+#include "plot/axis.h"
+#include "plot/curve_image.h"
+#include "plot/curve_point_grid.h"
+#include "plot/curve_resolution.h"
+#include "plot/selected_item.h"
+#include "tests/plot/render/line_graph_fixture.h"
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace didevod::test;
+
+// Both axes run from kLeast to kMost over the fixture's axes box of 280
+// pixels (x 60 to 340, y 320 to 40 from the top); the grid has kCells
+// cells across and up.
+constexpr double kLeast = 1.0;
+constexpr double kMost = 257.0;
+constexpr int kCells = 256;
+constexpr int kBoxLeft = 60;
+constexpr int kBoxBottom = 320;
+constexpr int kBoxPixels = 280;
+
+struct Points {
+    std::vector<double> x;
+    std::vector<double> y;
+
+    void Add(double px, double py)
+    {
+        x.push_back(px);
+        y.push_back(py);
+    }
+    void Break() { Add(kMissingValue, kMissingValue); }
+};
+
+// A scatter over the left half of the box, then, each alone between
+// breaks: a lone point, a segment of two, three points on one spot, and a
+// point just beyond the axes' greatest x.
+Points PickedCurve()
+{
+    Points points;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> across(kLeast, 129.0);
+    std::uniform_real_distribution<double> up(kLeast, kMost);
+    for (int i = 0; i < 60'000; ++i)
+        points.Add(across(random), up(random));
+    points.Break();
+    points.Add(180.25, 60.25);
+    points.Break();
+    points.Add(200.5, 200.5);
+    points.Add(250.5, 200.5);
+    for (int i = 0; i < 3; ++i) {
+        points.Break();
+        points.Add(150.5, 150.5);
+    }
+    points.Break();
+    points.Add(kMost + 0.4, 100.5);
+    return points;
+}
+
+CurveResolution GridResolution(bool logarithmic)
+{
+    return CurveResolution{kCells, kLeast, kMost, logarithmic, kCells, kLeast, kMost, logarithmic};
+}
+
+class CurvePointGridGraph : public LineGraphFixture {
+protected:
+    void ShowOnly(VPlotData* plot, bool logarithmic)
+    {
+        up->SetVisible(false, false);
+        down->SetVisible(false, false);
+        Layer()->AddLinePlot(plot, Qt::black, false, false, false, false);
+        for (int axis = 0; axis < 2; ++axis) {
+            Layer()->GetAxis(axis)->SetScaleType(logarithmic ? 1 : 0, false);
+            Layer()->GetAxis(axis)->GetAxisData().SetMin(kLeast);
+            Layer()->GetAxis(axis)->GetAxisData().SetMax(kMost);
+        }
+        graph->UpdateAll();
+    }
+
+    // The pixel of a value along the box, as an axis of that kind places it.
+    static int PixelAlong(double value, bool logarithmic)
+    {
+        const auto position = [logarithmic](double v) { return logarithmic ? std::log10(v) : v; };
+        return int(std::lround((position(value) - position(kLeast)) / (position(kMost) - position(kLeast)) *
+                               kBoxPixels));
+    }
+    static QPoint PixelOf(double x, double y, bool logarithmic)
+    {
+        return QPoint(kBoxLeft + PixelAlong(x, logarithmic), kBoxBottom - PixelAlong(y, logarithmic));
+    }
+
+    // What a press there picks (the graph's record of it is shared by its
+    // copies, so the values are taken).
+    struct Pick {
+        int kind;
+        int a;
+        int b;
+        int GetKind() const { return kind; }
+        int GetA() const { return a; }
+        int GetB() const { return b; }
+    };
+    Pick PickAt(const QPoint& at)
+    {
+        PressAt(graph.get(), at);
+        ReleaseAt(graph.get(), at);
+        const SelectedItem& item = graph->GetSelectedItem();
+        return {item.GetKind(), item.GetA(), item.GetB()};
+    }
+};
+
+TEST_F(CurvePointGridGraph, AGridPickNamesThePointThePassThroughEveryPointNames)
+{
+    const Points points = PickedCurve();
+    const int count = int(points.x.size());
+    for (const bool logarithmic : {false, true}) {
+        SCOPED_TRACE(logarithmic ? "logarithmic axes" : "linear axes");
+        PointsDrawn<int> drawn = DrawnPointsAtResolution(points.x, points.y, GridResolution(logarithmic));
+        ASSERT_NE(drawn.image, nullptr) << "the scatter is drawn from its image";
+        ASSERT_NE(drawn.grid, nullptr);
+        auto* plot = new VPlotData("scatter", DoubleArray(points.x), DoubleArray(points.y), graph.get());
+        ShowOnly(plot, logarithmic);
+        const QPoint lone = PixelOf(180.25, 60.25, logarithmic);
+        const QPoint segmentStart = PixelOf(200.5, 200.5, logarithmic);
+        const QPoint segmentEnd = PixelOf(250.5, 200.5, logarithmic);
+        std::vector<QPoint> clicks = {
+            lone,
+            lone + QPoint(1, -1),                    // near misses, onto the window's edges and past them
+            lone + QPoint(2, 0),
+            lone + QPoint(0, 2),
+            lone + QPoint(-2, -2),
+            lone + QPoint(3, 0),
+            (segmentStart + segmentEnd) / 2,          // between two points, on their segment
+            PixelOf(150.5, 150.5, logarithmic),       // three points on one spot
+            PixelOf(240.0, 240.0, logarithmic),       // nothing
+            PixelOf(kMost, 100.5, logarithmic),       // the point beyond the axis, at the box's edge
+            PixelOf(kMost, 100.5, logarithmic) + QPoint(2, 0),
+            QPoint(20, 20),                           // outside the box
+        };
+        // Throughout the scatter, a pixel in seven each way.
+        for (int column = kBoxLeft - 2; column < kBoxLeft + kBoxPixels / 2 + 4; column += 7)
+            for (int row = kBoxBottom + 2; row > kBoxBottom - kBoxPixels - 4; row -= 7)
+                clicks.push_back(QPoint(column, row));
+        int pointsPicked = 0;
+        for (const QPoint& at : clicks) {
+            plot->SetDrawnPoints({}, {}, drawn.image);
+            const Pick everyPoint = PickAt(at);
+            const std::int64_t readThroughEveryPoint = plot->GetPointsLastPickRead();
+            plot->SetDrawnPoints({}, {}, drawn.image, drawn.grid);
+            const Pick byGrid = PickAt(at);
+            // The point, exactly; a hit on the line alone is told from the
+            // image's pixels, not its segments, and may differ by a pixel.
+            EXPECT_EQ(byGrid.GetB(), everyPoint.GetB()) << at.x() << ", " << at.y();
+            if (everyPoint.GetB() >= 0) {
+                EXPECT_EQ(byGrid.GetKind(), everyPoint.GetKind()) << at.x() << ", " << at.y();
+                EXPECT_EQ(byGrid.GetA(), everyPoint.GetA()) << at.x() << ", " << at.y();
+            }
+            EXPECT_EQ(readThroughEveryPoint, count);
+            EXPECT_LE(plot->GetPointsLastPickRead(), 500) << at.x() << ", " << at.y();
+            pointsPicked += byGrid.GetKind() == 3 && byGrid.GetB() >= 0 ? 1 : 0;
+        }
+        // The cases hold what they are meant to.
+        EXPECT_EQ(PickAt(lone).GetB(), 60'001);
+        EXPECT_EQ(PickAt((segmentStart + segmentEnd) / 2).GetB(), -1);
+        EXPECT_EQ(PickAt((segmentStart + segmentEnd) / 2).GetKind(), 3);
+        EXPECT_EQ(PickAt(PixelOf(150.5, 150.5, logarithmic)).GetB(), count - 3) << "the last of the three";
+        EXPECT_EQ(PickAt(PixelOf(kMost, 100.5, logarithmic)).GetB(), -1) << "hidden by the axis range";
+        EXPECT_GT(pointsPicked, int(clicks.size()) / 2);
+        plot->SetVisible(false, false);
+    }
+}
+
+TEST_F(CurvePointGridGraph, ASymbolAPixelDrawsThePictureOfEverySymbolAtItsPixelsMiddle)
+{
+    // Clusters and lone points, some beyond the box by less than a symbol
+    // and some far beyond.
+    Points points;
+    std::mt19937 random(3);
+    std::normal_distribution<double> spread(0.0, 6.0);
+    std::uniform_real_distribution<double> anywhere(kLeast - 30.0, kMost + 30.0);
+    const double middles[][2] = {{40.0, 50.0}, {128.0, 128.0}, {250.0, 5.0}, {3.0, 255.0}};
+    for (const auto& middle : middles)
+        for (int i = 0; i < 3000; ++i)
+            points.Add(middle[0] + spread(random), middle[1] + spread(random));
+    for (int i = 0; i < 400; ++i)
+        points.Add(anywhere(random), anywhere(random));
+    const AxisFrame frame{kLeast, kMost, false};
+    const std::shared_ptr<const CurvePointGrid> grid =
+        MakeCurvePointGrid(points.x, points.y, frame, frame, kCells, kCells, false);
+    ASSERT_FALSE(grid->everyPointInACell);
+    const auto image = std::make_shared<const CurveImage>(
+        ClearCurveImage(CurveImageFrame{kLeast, kMost, kLeast, kMost, kCells, kCells}));
+    // Every point moved to its cell's middle, drawn through every point.
+    Points atMiddles;
+    const auto middle = [](double value) {
+        const double cell = std::floor((value - kLeast) / (kMost - kLeast) * kCells);
+        return kLeast + (cell + 0.5) / kCells * (kMost - kLeast);
+    };
+    for (std::size_t i = 0; i < points.x.size(); ++i)
+        atMiddles.Add(middle(points.x[i]), middle(points.y[i]));
+
+    // One name, for one legend.
+    auto* byGrid = new VPlotData("points", DoubleArray(points.x), DoubleArray(points.y), graph.get());
+    auto* everyPoint = new VPlotData("points", DoubleArray(atMiddles.x), DoubleArray(atMiddles.y), graph.get());
+    for (VPlotData* plot : {byGrid, everyPoint}) {
+        plot->SetSymbolsShown(true, false);
+        plot->SetSymbolKind(1);
+    }
+    byGrid->SetDrawnPoints({}, {}, image, grid);
+    everyPoint->SetDrawnPoints({}, {}, image);
+    ShowOnly(byGrid, false);
+    const QImage ofGrid = Grab();
+    EXPECT_EQ(byGrid->GetPointsLastPaintRead(), 0) << "the symbols read no point";
+    byGrid->SetVisible(false, false);
+    ShowOnly(everyPoint, false);
+    const QImage ofEveryPoint = Grab();
+    EXPECT_EQ(everyPoint->GetPointsLastPaintRead(), int(points.x.size()));
+
+    int differ = 0;
+    int inked = 0;
+    for (int row = 0; row < ofGrid.height(); ++row) {
+        for (int column = 0; column < ofGrid.width(); ++column) {
+            differ += ofGrid.pixel(column, row) != ofEveryPoint.pixel(column, row) ? 1 : 0;
+            inked += IsBlack(ofGrid.pixel(column, row)) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(inked, 5000) << "the symbols are drawn";
+}
+
+}  // namespace

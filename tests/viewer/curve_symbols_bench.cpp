@@ -1,0 +1,119 @@
+// A curve of 10^7 points shown with its symbols, as the viewer keeps it at
+// its graph's resolution (a graph of 1000 x 650 pixels): a rising spectrum
+// (first argument 0) and a scatter of points anywhere, drawn from an image
+// of its segments (1), with its symbols shown or not (second argument 1
+// or 0). Reported, each the longest the window's thread was
+// held at once (window_thread_holds.h): a paint of the graph
+// ("paint_hold_s"), a click of its "Data" mode with the picked point's
+// values shown ("click_hold_s") and a move of its cross-hair with the pick
+// it makes ("crosshair_hold_s"). The goal is 0.2 s at most on an idle
+// machine.
+//
+// On the Release build, on an X display:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build-rel/tests/viewer/viewer_bench
+//       --benchmark_filter=CurveWithSymbols
+
+#include "plot/graph_tool_bars.h"
+#include "plot/graph_widget.h"
+#include "plot/plot_data.h"
+#include "tests/plot/plot_test_support.h"
+#include "tests/viewer/window_thread_holds.h"
+#include "viewer/result_graphs.h"
+#include "viewer/seen_curves.h"
+
+#include <QTest>
+#include <QToolButton>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+
+using namespace didevod::test;
+
+namespace {
+
+constexpr int kPoints = 10'000'000;
+// Clicks and moves measured, a few screen pixels apart about the middle.
+constexpr int kActions = 6;
+constexpr int kStep = 13;
+
+std::shared_ptr<const Curve> LargeCurve(bool scatter)
+{
+    auto curve = std::make_shared<Curve>();
+    curve->name = QStringLiteral("flux");
+    curve->x.resize(kPoints);
+    curve->y.resize(kPoints);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> anywhere(0.0, 1.0);
+    for (int i = 0; i < kPoints; ++i) {
+        curve->x[std::size_t(i)] = scatter ? anywhere(random) : i + 1.0;
+        curve->y[std::size_t(i)] = scatter ? anywhere(random) : 2 + std::sin(i * 1e-5);
+    }
+    return curve;
+}
+
+// The graph shown at 1000 x 650 with the curve cut at that resolution,
+// its symbols shown or not.
+std::unique_ptr<VGLGraphWidget> ShownCurve(const std::shared_ptr<const Curve>& curve, bool symbols)
+{
+    std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(nullptr, {"Curve", "x", "y"}, {}, false));
+    auto* plot = qobject_cast<VPlotData*>(AddCurve(graph.get(), *curve, CurveColumnsOf(*curve), false, QString()));
+    KeepCurveAtSeenResolution(graph.get(), plot, curve, FirstDrawnPoints(*curve));
+    plot->SetSymbolsShown(symbols, true);
+    graph->resize(1000, 650);
+    graph->show();
+    static_cast<void>(QTest::qWaitForWindowExposed(graph.get()));
+    QCoreApplication::processEvents();
+    WaitUntilCurvesCut(graph.get());
+    return graph;
+}
+
+QPoint ActionPoint(const VGLGraphWidget& graph, int action)
+{
+    return QPoint(graph.width() / 2, graph.height() / 2) +
+           QPoint((action - kActions / 2) * kStep, (kActions / 2 - action) * kStep / 2);
+}
+
+}  // namespace
+
+void CurveWithSymbols(benchmark::State& state)
+{
+    PlotTestApplication();
+    const std::unique_ptr<VGLGraphWidget> graph = ShownCurve(LargeCurve(state.range(0) != 0), state.range(1) != 0);
+    state.SetLabel(std::string(state.range(0) != 0 ? "scatter" : "rising") +
+                   (state.range(1) != 0 ? ", symbols" : ", no symbols"));
+    for (auto _ : state) {
+        double unused = 0.0;
+        double paint = 0.0;
+        for (int repaint = 0; repaint < 3; ++repaint)
+            paint = std::max(paint,
+                             LongestHoldOfAction([&] { graph->repaint(); }, unused, std::chrono::milliseconds(50)));
+        graph->GetToolBarLayer()->findChild<QToolButton*>(QStringLiteral("Data"))->click();
+        double click = 0.0;
+        for (int action = 0; action < kActions; ++action) {
+            const QPoint at = ActionPoint(*graph, action);
+            click = std::max(click, LongestHoldOfAction([&] { QTest::mouseClick(graph.get(), Qt::LeftButton, {}, at); },
+                                                        unused, std::chrono::milliseconds(100)));
+        }
+        graph->GetToolBarLayer()->findChild<QToolButton*>(QStringLiteral("Data"))->click();
+        graph->StartCrossHairs();
+        double move = 0.0;
+        for (int action = 0; action < kActions; ++action) {
+            const QPoint at = ActionPoint(*graph, action);
+            // The pick follows the move on a timer, within the settle.
+            move = std::max(move, LongestHoldOfAction([&] { QTest::mouseMove(graph.get(), at); }, unused,
+                                                      std::chrono::milliseconds(300)));
+        }
+        graph->SetCursorMode(0);
+        graph->setMouseTracking(false);
+        state.counters["paint_hold_s"] = paint;
+        state.counters["click_hold_s"] = click;
+        state.counters["crosshair_hold_s"] = move;
+    }
+}
+BENCHMARK(CurveWithSymbols)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
