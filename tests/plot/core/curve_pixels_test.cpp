@@ -429,8 +429,10 @@ struct PixelSegment {
 // two blocks (16 pixels) all round, is filled row by row but for the pixel
 // `leftOut`; then segments within the middle, enough for its painter to
 // look at the blocks it covered again; then each of `segments` alone.
+// With no pixel left out the middle is filled whole.
 // Points at pixel centres, x and y in pixels.
-Curve FilledMiddleThen(int columns, int rows, std::pair<int, int> leftOut, const std::vector<PixelSegment>& segments)
+Curve FilledMiddleThen(int columns, int rows, std::optional<std::pair<int, int>> leftOut,
+                       const std::vector<PixelSegment>& segments)
 {
     constexpr int kMargin = 16;
     Curve curve{QStringLiteral("filled middle"), {}, {}};
@@ -444,10 +446,10 @@ Curve FilledMiddleThen(int columns, int rows, std::pair<int, int> leftOut, const
     };
     for (int row = kMargin; row < rows - kMargin; ++row) {
         point({kMargin, row});
-        if (row == leftOut.second) {
-            point({leftOut.first - 1, row});
+        if (leftOut && row == leftOut->second) {
+            point({leftOut->first - 1, row});
             lineBreak();
-            point({leftOut.first + 1, row});
+            point({leftOut->first + 1, row});
         }
         point({columns - kMargin - 1, row});
         lineBreak();
@@ -554,6 +556,42 @@ TEST(CurvePixels, ASegmentGoesPastTheCoveredBlocksAheadOfItToThePixelsItsStepsRe
         // in and out beside blocks not covered.
         EXPECT_LE(drawn.image->pixelsStepped - filling, uncovered + 2 * kBlockSide * c.segments.size())
             << "pixels stepped through, of which " << uncovered << " in blocks not covered";
+    }
+}
+
+// A segment crossing covered blocks from one side of them to the other
+// goes past them in a few looks at the blocks ahead of it, whichever way
+// it goes and however long it is, where it would look once a line of
+// blocks, or as often as its distance from the blocks not covered
+// doubles, were it to look only at the blocks about it. The box is of 400
+// by 240 pixels, 50 by 30 blocks; its middle, all but a margin of 2 blocks,
+// is covered; the segments go from one side of the margin to the other,
+// across or up and down, at every slope.
+TEST(CurvePixels, ASegmentCrossingCoveredBlocksGoesPastThemInAFewLooksWhicheverWayItGoes)
+{
+    constexpr int kBoxColumns = 400;
+    constexpr int kBoxRows = 240;
+    std::vector<PixelSegment> across;
+    std::vector<PixelSegment> upAndDown;
+    for (int k = 0; k < 100; ++k) {
+        across.push_back({{k % 16, 16 + k * 37 % 208}, {384 + k * 7 % 16, 16 + k * 53 % 208}});
+        upAndDown.push_back({{16 + k * 41 % 368, k % 16}, {16 + k * 29 % 368, 224 + k * 11 % 16}});
+    }
+    const struct {
+        std::string what;
+        std::vector<PixelSegment> segments;
+    } cases[] = {{"across", across}, {"up and down", upAndDown}};
+    const std::size_t filling =
+        PixelImage(FilledMiddleThen(kBoxColumns, kBoxRows, {}, {}), kBoxColumns, kBoxRows)->blockLooks;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::shared_ptr<const CurveImage> image =
+            PixelImage(FilledMiddleThen(kBoxColumns, kBoxRows, {}, c.segments), kBoxColumns, kBoxRows);
+        const std::size_t looks = image->blockLooks - filling;
+        // One a block of the margin at either end, and a few past the
+        // covered blocks between.
+        constexpr std::size_t kMostLooks = 4 + 6;
+        EXPECT_LE(looks, kMostLooks * c.segments.size());
     }
 }
 
