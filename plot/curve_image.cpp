@@ -259,7 +259,11 @@ void CurveImagePainter::Steps(const Pixel& a, const Pixel& b)
     if (first > last)
         return;
     const Line line{a, alongRows, rowStep, 2 * minor.span, 2 * major.span};
-    const auto [offset, remainder] = Divided(static_cast<__int128>(line.rise) * first + major.span, line.period);
+    // From its lesser end, the error term is half the period short of a
+    // carry.
+    const auto [offset, remainder] =
+        first == 0 ? std::pair<std::int64_t, std::int64_t>{0, major.span}
+                   : Divided(static_cast<__int128>(line.rise) * first + major.span, line.period);
     Walk(line, Step{first, offset, remainder - line.period}, last - first + 1);
 }
 
@@ -276,7 +280,9 @@ void CurveImagePainter::Walk(const Line& line, Step at, std::int64_t steps)
         const std::int64_t inBlockLine = line.StepsInBlockLine(column, row);
         ++image_.blockLooks;
         if (const int ahead = looks_.CoveredAhead(way, column, row); ahead > 0) {
-            const std::int64_t skipped = std::min(steps, inBlockLine + (ahead - 1) * kBlockSide);
+            const std::int64_t skipped = inBlockLine + (ahead - 1) * kBlockSide;
+            if (skipped >= steps)
+                return;  // covered to its end: where it ends is of no use
             at = line.Advanced(at, skipped);
             steps -= skipped;
             continue;
