@@ -498,8 +498,8 @@ std::shared_ptr<const CurveImage> PixelImage(const Curve& curve, int columns, in
 // has in covered blocks. The box is of 96 by 80 pixels, 12 by 10 blocks; the middle's blocks,
 // 2 ... 9 across and 2 ... 7 up, are covered, but block (5, 4), which lacks
 // pixel (43, 37). The segments cross the middle every way, from the margin
-// or from a block's edge, to the margin, to a block's edge or to the pixel
-// left out, or through it.
+// or from a block's edge, to the margin (some to its very first pixel), to
+// a block's edge or to the pixel left out, or through it.
 TEST(CurvePixels, ASegmentGoesPastTheCoveredBlocksAheadOfItToThePixelsItsStepsReachBeyondThem)
 {
     constexpr int kBoxColumns = 96;
@@ -525,7 +525,8 @@ TEST(CurvePixels, ASegmentGoesPastTheCoveredBlocksAheadOfItToThePixelsItsStepsRe
         {"to and from blocks' edges",
          {{{0, 0}, {47, 47}}, {{0, 0}, {48, 48}}, {{95, 79}, {24, 24}}, {{95, 79}, {23, 23}}, {{3, 5}, {31, 39}},
           {{0, 40}, {55, 56}}, {{88, 8}, {40, 31}}, {{40, 32}, {7, 71}}, {{24, 31}, {71, 32}}, {{16, 16}, {79, 63}},
-          {{39, 63}, {0, 79}}}},
+          {{39, 63}, {0, 79}}, {{24, 40}, {80, 40}}, {{20, 60}, {80, 50}}, {{40, 20}, {40, 64}}, {{40, 50}, {41, 15}},
+          {{20, 4}, {80, 64}}, {{30, 20}, {33, 64}}}},
         {"to, from and through the pixel left out",
          {{{16, 37}, {43, 37}}, {{43, 63}, {43, 37}}, {{43, 37}, {90, 60}}, {{6, 0}, {85, 79}}, {{80, 0}, {1, 79}},
           {{33, 7}, {53, 67}}, {{0, 37}, {95, 37}}}},
