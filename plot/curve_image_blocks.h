@@ -13,13 +13,13 @@
 //
 // How far a segment may go on at once depends on which way it goes: one
 // crossing a covered middle from one uncovered edge to another goes on in
-// one go where the nearest uncovered block, which may lie behind it, would
-// allow it a few blocks a look. A segment's steps go one pixel a step along
-// the axis it spans more of, and at most one on the other, so its blocks
-// from any one lie within a wedge that widens a block each block on; the
-// blocks known covered are told, for each of the four ways a segment steps
+// one go, where the nearest uncovered block, which may lie behind it, would
+// let it on a few blocks a look. A segment's steps go one pixel a step
+// along the axis it spans more of, and at most one on the other, so that
+// its blocks on from any one lie within a wedge that widens by a block a
+// block on. Each block is told, for each of the four ways a segment steps
 // (as its painter takes its ends: across always rightwards), how many
-// blocks on such a wedge stays covered.
+// lines of blocks of its wedge that way are all known covered.
 
 #include <atomic>
 #include <cstdint>
