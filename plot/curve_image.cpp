@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <numeric>
 #include <optional>
-#include <tuple>
 #include <utility>
 
 namespace {
@@ -171,11 +170,13 @@ struct CurveImagePainter::Line {
     std::int64_t rowStep = 1;  // +1 or -1 towards the other end
     std::int64_t rise = 0;     // 2 * the minor span
     std::int64_t period = 0;   // 2 * the major span
-    // What a block's width of steps adds to the minor offset, and to the
-    // error term.
-    std::int64_t blockOffset = 0;
-    std::int64_t blockRise = 0;
 
+    StepWay Way() const
+    {
+        if (alongRows)
+            return rowStep > 0 ? StepWay::kAcrossUp : StepWay::kAcrossDown;
+        return rowStep > 0 ? StepWay::kUpRight : StepWay::kDownRight;
+    }
     std::int64_t Column(std::int64_t step, std::int64_t offset) const
     {
         return from.column + (alongRows ? step : offset);
@@ -186,14 +187,17 @@ struct CurveImagePainter::Line {
     }
     // Where the walk is `steps` on from `at`.
     Step Advanced(const Step& at, std::int64_t steps) const;
-    // The steps from that pixel on that stay within its block whatever
-    // the minor axis does: the line moves a pixel at most on either axis
-    // a step, across always to the right.
-    std::int64_t StepsInBlock(std::int64_t column, std::int64_t row) const
+    // Where the walk is a step on from `at`.
+    Step Next(const Step& at) const;
+    // The steps from that pixel on that stay within its line of blocks
+    // along the major axis (a column of blocks for a segment stepping
+    // across, a row for one stepping up or down).
+    std::int64_t StepsInBlockLine(std::int64_t column, std::int64_t row) const
     {
-        const std::int64_t across = kBlockSide - 1 - (column & (kBlockSide - 1));
-        const std::int64_t up = rowStep > 0 ? kBlockSide - 1 - (row & (kBlockSide - 1)) : row & (kBlockSide - 1);
-        return std::min(across, up) + 1;
+        constexpr std::int64_t kWithinBlock = kBlockSide - 1;
+        if (alongRows)
+            return kBlockSide - (column & kWithinBlock);
+        return rowStep > 0 ? kBlockSide - (row & kWithinBlock) : (row & kWithinBlock) + 1;
     }
 };
 
@@ -210,6 +214,16 @@ CurveImagePainter::Step CurveImagePainter::Line::Advanced(const Step& at, std::i
 {
     const auto [carried, remainder] = Divided(static_cast<__int128>(rise) * steps + at.error + period, period);
     return {at.step + steps, at.offset + carried, remainder - period};
+}
+
+CurveImagePainter::Step CurveImagePainter::Line::Next(const Step& at) const
+{
+    Step next{at.step + 1, at.offset, at.error + rise};
+    if (next.error >= 0) {
+        next.error -= period;
+        ++next.offset;
+    }
+    return next;
 }
 
 // Bresenham's steps from `a` to `b` that lie in the box: one pixel a step
@@ -244,70 +258,69 @@ void CurveImagePainter::Steps(const Pixel& a, const Pixel& b)
                                                     : FirstStepAt(minorLast + 1, major.span, minor.span) - 1);
     if (first > last)
         return;
-    Line line{a, alongRows, rowStep, 2 * minor.span, 2 * major.span};
-    std::tie(line.blockOffset, line.blockRise) = Divided(static_cast<__int128>(kBlockSide) * line.rise, line.period);
-    const auto [offset, remainder] = Divided(static_cast<__int128>(line.rise) * first + major.span, line.period);
+    const Line line{a, alongRows, rowStep, 2 * minor.span, 2 * major.span};
+    // From its lesser end, the error term is half the period short of a
+    // carry.
+    const auto [offset, remainder] =
+        first == 0 ? std::pair<std::int64_t, std::int64_t>{0, major.span}
+                   : Divided(static_cast<__int128>(line.rise) * first + major.span, line.period);
     Walk(line, Step{first, offset, remainder - line.period}, last - first + 1);
 }
 
-// The next `steps` steps from `at`: a block's width at a time through
-// blocks not known covered, each step painting its pixel, and at once
-// past those known covered, as far as the nearest block not known covered
-// allows: a step moves a pixel at most on either axis, so that the steps
-// from a block `distance` blocks from it stay in blocks known covered
-// until they have left it and gone (distance - 1) blocks' widths on.
+// The next `steps` steps from `at`: a line of blocks at a time through
+// blocks not known covered, each step painting its pixel, and at once past
+// the lines of blocks ahead whose blocks the segment crosses are all known
+// covered.
 void CurveImagePainter::Walk(const Line& line, Step at, std::int64_t steps)
 {
+    const StepWay way = line.Way();
     while (steps > 0) {
         const std::int64_t column = line.Column(at.step, at.offset);
         const std::int64_t row = line.Row(at.step, at.offset);
-        const int distance = looks_.Distance(column, row);
-        if (distance == 0) {
-            const std::int64_t painted = std::min(steps, kBlockSide);
-            Paint(line, at, painted);
-            Step next{at.step + painted, at.offset + line.blockOffset, at.error + line.blockRise};
-            if (painted < kBlockSide)
-                next.offset = at.offset + painted;  // the last steps: a bound, as a step carries at most once
-            else if (next.error >= 0) {
-                next.error -= line.period;
-                ++next.offset;
-            }
-            // The steps' own pixels lie in the image; the bounds may reach
-            // a pixel beyond it.
-            const auto [leastRow, mostRow] = std::minmax({row, line.Row(next.step, next.offset)});
-            looks_.Painted({column, std::min<std::int64_t>(line.Column(next.step, next.offset), image_.frame.columns - 1),
-                            std::max<std::int64_t>(leastRow, 0), std::min<std::int64_t>(mostRow, image_.frame.rows - 1)},
-                           painted);
-            steps -= painted;
-            at = next;
+        const std::int64_t inBlockLine = line.StepsInBlockLine(column, row);
+        ++image_.blockLooks;
+        if (const int ahead = looks_.CoveredAhead(way, column, row); ahead > 0) {
+            const std::int64_t skipped = inBlockLine + (ahead - 1) * kBlockSide;
+            if (skipped >= steps)
+                return;  // covered to its end: where it ends is of no use
+            at = line.Advanced(at, skipped);
+            steps -= skipped;
             continue;
         }
-        const std::int64_t skipped =
-            std::min(steps, (distance - 1) * kBlockSide + line.StepsInBlock(column, row));
-        at = line.Advanced(at, skipped);
-        steps -= skipped;
+        const std::int64_t painted = std::min(steps, inBlockLine);
+        const Step last = Paint(line, at, painted);
+        const std::int64_t lastRow = line.Row(last.step, last.offset);
+        looks_.Painted({column, line.Column(last.step, last.offset), std::min(row, lastRow), std::max(row, lastRow)},
+                       painted);
+        at = line.Next(last);
+        steps -= painted;
     }
 }
 
-// `steps` steps from `at`, each covering its pixel. A step takes the carry
-// by its sign bit, never by a branch: whether it carries is as likely as
-// not on most slopes, which no branch predicts.
-void CurveImagePainter::Paint(const Line& line, const Step& at, std::int64_t steps)
+// `steps` steps from `at`, each covering its pixel; where the last is. A
+// step takes the carry by its sign bit, never by a branch: whether it
+// carries is as likely as not on most slopes, which no branch predicts.
+CurveImagePainter::Step CurveImagePainter::Paint(const Line& line, const Step& at, std::int64_t steps)
 {
     const std::int64_t columns = image_.frame.columns;
     const std::int64_t majorStride = line.alongRows ? 1 : line.rowStep * columns;
     const std::int64_t minorStride = line.alongRows ? line.rowStep * columns : 1;
     std::int64_t pixel = line.Row(at.step, at.offset) * columns + line.Column(at.step, at.offset);
     std::int64_t error = at.error;
+    std::int64_t offset = at.offset;
     unsigned char* const covered = image_.covered.data();
-    for (std::int64_t k = 0; k < steps; ++k) {
+    for (std::int64_t k = 1;; ++k) {
         covered[pixel] = 1;
+        if (k == steps)
+            break;
         error += line.rise;
         const std::int64_t carries = ~(error >> 63);  // all ones once it reaches 0
         error -= line.period & carries;
+        offset -= carries;
         pixel += majorStride + (minorStride & carries);
     }
     image_.pixelsStepped += std::size_t(steps);
+    return {at.step + steps - 1, offset, error};
 }
 
 void CurveImagePainter::Cover(std::int64_t column, std::int64_t row)
@@ -402,6 +415,7 @@ std::shared_ptr<const CurveImage> ImageOfSegments(const CurvePointPixels& pixels
         std::transform(image.covered.begin(), image.covered.end(), made->covered.begin(), made->covered.begin(),
                        [](unsigned char theirs, unsigned char ours) { return static_cast<unsigned char>(theirs | ours); });
         made->pixelsStepped += image.pixelsStepped;
+        made->blockLooks += image.blockLooks;
     }
     made->pointsFollowed = std::accumulate(followed.begin(), followed.end(), std::size_t{0});
     made->stopped = painting.stopSeen.load();

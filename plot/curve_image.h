@@ -52,6 +52,9 @@ struct CurveImage {
     // The pixels its painters stepped through, a pixel as many times as
     // segments crossed it where its block was not known covered.
     std::size_t pixelsStepped = 0;
+    // The looks its painters took at the blocks known covered ahead of a
+    // segment, each before a line of blocks stepped through or gone past.
+    std::size_t blockLooks = 0;
 
     bool Covers(int column, int row) const
     {
@@ -94,7 +97,7 @@ private:
     void Segment(std::pair<double, double> from, std::pair<double, double> to);
     void Steps(const Pixel& a, const Pixel& b);
     void Walk(const Line& line, Step at, std::int64_t steps);
-    void Paint(const Line& line, const Step& at, std::int64_t steps);
+    Step Paint(const Line& line, const Step& at, std::int64_t steps);
     void Cover(std::int64_t column, std::int64_t row);
 
     CurveImage& image_;

@@ -5,12 +5,21 @@
 // it crosses (four thousand million steps) is then most of the making and
 // changes nothing. The image is cut into square blocks of kBlockSide
 // pixels, and a block is known covered once a painter's image covers every
-// one of its pixels. A segment in a block known covered goes on at once
-// to the first step that may leave the blocks known covered around it (as
-// far as the nearest block not known covered allows), and is stepped
-// through its pixels elsewhere alone: the image is the same, fewer steps
-// made. The painters of one image share the blocks known covered: a block
-// one painter covers, another need not, as the images are put together.
+// one of its pixels. A segment goes on at once past the blocks known
+// covered ahead of it, and is stepped through its pixels elsewhere alone:
+// the image is the same, fewer steps made. The painters of one image share
+// the blocks known covered: a block one painter covers, another need not,
+// as the images are put together.
+//
+// How far a segment may go on at once depends on which way it goes: one
+// crossing a covered middle from one uncovered edge to another goes on in
+// one go, where the nearest uncovered block, which may lie behind it, would
+// let it on a few blocks a look. A segment's steps go one pixel a step
+// along the axis it spans more of, and at most one on the other, so that
+// its blocks on from any one lie within a wedge that widens by a block a
+// block on. Each block is told, for each of the four ways a segment steps
+// (as its painter takes its ends: across always rightwards), how many
+// lines of blocks of its wedge that way are all known covered.
 
 #include <atomic>
 #include <cstdint>
@@ -57,18 +66,24 @@ private:
     std::atomic<std::int64_t> count_ = 0;
 };
 
-// A painter's view of the blocks: how far each lies from the nearest not
-// known covered, from the shared blocks as they were when it last looked
-// (which only understates it), and its looks at its own image: a block it
-// has painted a block's worth of pixels in since it last looked is looked
-// at again, every pixel of it, and told to the shared blocks once covered.
+// The four ways a segment's steps go, by the axis it spans more of and the
+// way the other goes: across rightwards, up or down; up or down, rightwards.
+enum class StepWay : int { kAcrossUp, kAcrossDown, kUpRight, kDownRight };
+inline constexpr int kStepWays = 4;
+
+// A painter's view of the blocks: how many blocks on each way the blocks
+// ahead stay known covered, from the shared blocks as they were when it
+// last looked (which only understates it), and its looks at its own image:
+// a block it has painted a block's worth of pixels in since it last looked
+// is looked at again, every pixel of it, and told to the shared blocks
+// once covered.
 class BlockLooks {
 public:
     BlockLooks(const CurveImage& image, CoveredBlocks& blocks);
 
-    // A point followed: the distances are taken again every so many
-    // points if more blocks are known covered since, as often as their
-    // taking costs a few steps a point at most.
+    // A point followed: the wedges are taken again every so many points if
+    // more blocks are known covered since, as often as their taking costs
+    // a few steps a point at most.
     void PointFollowed()
     {
         if (++followedSinceRefresh_ < refreshEvery_)
@@ -76,24 +91,26 @@ public:
         followedSinceRefresh_ = 0;
         Refresh();
     }
-    // The blocks, across or up whichever is more, from the block of that
-    // pixel to the nearest not known covered: 0 for one not known covered,
-    // 1 for a covered one beside one not, and so on.
-    int Distance(std::int64_t column, std::int64_t row) const
-    {
-        return distances_[std::size_t((row >> kBlockShift) * blocks_.Columns() + (column >> kBlockShift))];
-    }
+    // The lines of blocks (columns of blocks for a segment stepping across,
+    // rows for one stepping up or down), that of the pixel's block first,
+    // within which a segment stepping `way` from that pixel crosses only
+    // blocks known covered: 0 where it may cross one not.
+    int CoveredAhead(StepWay way, std::int64_t column, std::int64_t row) const;
     // `pixels` were painted, all within the box.
     void Painted(const PixelBox& box, std::int64_t pixels);
 
 private:
     void Refresh();
+    void RefreshWedges(StepWay way);
+    int Wedge(StepWay way, std::int64_t blockColumn, std::int64_t blockRow) const;
     bool Covers(std::int64_t blockColumn, std::int64_t blockRow) const;
 
     const CurveImage& image_;
     CoveredBlocks& blocks_;
     std::vector<std::int64_t> paintedSinceLook_;
-    std::vector<std::uint8_t> distances_;
+    // For each way and block, the most blocks' lines on from it whose
+    // blocks in its wedge are all known covered.
+    std::vector<std::uint8_t> wedges_[kStepWays];
     std::int64_t coveredWhenRefreshed_ = 0;
     std::int64_t refreshEvery_;
     std::int64_t followedSinceRefresh_ = 0;

@@ -94,6 +94,34 @@ public:
         return steps;
     }
 
+    // Each pixel of the line from `a` to `b` in Bresenham's steps, from
+    // the lesser.
+    template <typename Visit>
+    static void StepThrough(std::pair<long, long> a, std::pair<long, long> b, Visit visit)
+    {
+        if (b < a)
+            std::swap(a, b);
+        const long dx = std::abs(b.first - a.first);
+        const long dy = -std::abs(b.second - a.second);
+        const long stepX = a.first < b.first ? 1 : -1;
+        const long stepY = a.second < b.second ? 1 : -1;
+        long error = dx + dy;
+        for (std::pair<long, long> at = a;;) {
+            visit(at);
+            if (at == b)
+                return;
+            const long twice = 2 * error;
+            if (twice >= dy) {
+                error += dy;
+                at.first += stepX;
+            }
+            if (twice <= dx) {
+                error += dx;
+                at.second += stepY;
+            }
+        }
+    }
+
 private:
     std::pair<long, long> PixelOf(std::size_t i) const
     {
@@ -120,28 +148,10 @@ private:
 
     void Line(std::pair<long, long> a, std::pair<long, long> b, PixelSet& pixels) const
     {
-        if (b < a)
-            std::swap(a, b);
-        const long dx = std::abs(b.first - a.first);
-        const long dy = -std::abs(b.second - a.second);
-        const long stepX = a.first < b.first ? 1 : -1;
-        const long stepY = a.second < b.second ? 1 : -1;
-        long error = dx + dy;
-        for (std::pair<long, long> at = a;;) {
+        StepThrough(a, b, [&](std::pair<long, long> at) {
             if (at.first >= 0 && at.first < resolution_.columns && at.second >= 0 && at.second < resolution_.rows)
                 pixels.insert(at);
-            if (at == b)
-                return;
-            const long twice = 2 * error;
-            if (twice >= dy) {
-                error += dy;
-                at.first += stepX;
-            }
-            if (twice <= dx) {
-                error += dx;
-                at.second += stepY;
-            }
-        }
+        });
     }
 
     const Curve& curve_;
@@ -315,11 +325,17 @@ TEST(CurvePixels, ACurveDrawsThePixelsOfItsOwnSegmentsAndNoOtherWhateverTheOrder
     }
 }
 
-// A curve's points at the pixels of a box of kColumns by kRows over 0 ... 1
-// across and 0 ... 2 up, as Resolution(0, 1, 0, 2) puts them.
+// A curve's points at the pixels of a box of `columns` by `rows` over
+// 0 ... width across and 0 ... height up, as Resolution(0, width, 0,
+// height) puts them at as many pixels; by default kColumns by kRows over
+// 0 ... 1 and 0 ... 2.
 class BoxPixels final : public CurvePointPixels {
 public:
-    explicit BoxPixels(const Curve& curve) : curve_(curve) {}
+    explicit BoxPixels(const Curve& curve, int columns = kColumns, int rows = kRows, double width = 1.0,
+                       double height = 2.0)
+        : curve_(curve), columns_(columns), rows_(rows), width_(width), height_(height)
+    {
+    }
     std::size_t Count() const override { return curve_.x.size(); }
     std::optional<std::pair<double, double>> Of(std::size_t point) const override
     {
@@ -327,11 +343,15 @@ public:
         const double y = curve_.y[point];
         if (!std::isfinite(x) || !std::isfinite(y) || IsMissingValue(x) || IsMissingValue(y))
             return std::nullopt;
-        return std::pair{std::floor(x * kColumns), std::floor(y / 2 * kRows)};
+        return std::pair{std::floor(x / width_ * columns_), std::floor(y / height_ * rows_)};
     }
 
 private:
     const Curve& curve_;
+    int columns_;
+    int rows_;
+    double width_;
+    double height_;
 };
 
 // The image's painters take the points a piece at a time: a segment from
@@ -396,6 +416,183 @@ TEST(CurvePixels, AScatterImageIsSteppedOnlyWhereItsBlocksAreNotCoveredAlready)
         const std::size_t steps = lines.StepsOfEverySegment();
         EXPECT_LE(drawn.image->pixelsStepped, std::size_t(c.mostStepped * double(steps)))
             << "pixels stepped through of " << steps;
+    }
+}
+
+// A segment from one pixel to another, points at the pixels' centres.
+struct PixelSegment {
+    std::pair<int, int> from;
+    std::pair<int, int> to;
+};
+
+// A box of `columns` by `rows` pixels whose middle, all but a margin of
+// two blocks (16 pixels) all round, is filled row by row but for the pixel
+// `leftOut`; then segments within the middle, enough for its painter to
+// look at the blocks it covered again; then each of `segments` alone.
+// With no pixel left out the middle is filled whole.
+// Points at pixel centres, x and y in pixels.
+Curve FilledMiddleThen(int columns, int rows, std::optional<std::pair<int, int>> leftOut,
+                       const std::vector<PixelSegment>& segments)
+{
+    constexpr int kMargin = 16;
+    Curve curve{QStringLiteral("filled middle"), {}, {}};
+    const auto point = [&curve](std::pair<int, int> pixel) {
+        curve.x.push_back(pixel.first + 0.5);
+        curve.y.push_back(pixel.second + 0.5);
+    };
+    const auto lineBreak = [&curve] {
+        curve.x.push_back(0.5);
+        curve.y.push_back(kMissingValue);
+    };
+    for (int row = kMargin; row < rows - kMargin; ++row) {
+        point({kMargin, row});
+        if (leftOut && row == leftOut->second) {
+            point({leftOut->first - 1, row});
+            lineBreak();
+            point({leftOut->first + 1, row});
+        }
+        point({columns - kMargin - 1, row});
+        lineBreak();
+    }
+    for (int i = 0; i < 1100; ++i)
+        point({kMargin + 4 + i % 2, kMargin + 4});
+    lineBreak();
+    for (const PixelSegment& segment : segments) {
+        point(segment.from);
+        point(segment.to);
+        lineBreak();
+    }
+    return curve;
+}
+
+// The steps of the segments through pixels of the blocks FilledMiddleThen
+// leaves uncovered: those of the margin, and that of the pixel left out.
+std::size_t StepsThroughUncoveredBlocks(const std::vector<PixelSegment>& segments, int columns, int rows,
+                                        std::pair<int, int> leftOut)
+{
+    const auto block = [](long pixel) { return pixel / kBlockSide; };
+    const auto uncovered = [&](std::pair<long, long> at) {
+        const long column = block(at.first);
+        const long row = block(at.second);
+        return column < 2 || column >= block(columns) - 2 || row < 2 || row >= block(rows) - 2 ||
+               (column == block(leftOut.first) && row == block(leftOut.second));
+    };
+    std::size_t steps = 0;
+    for (const PixelSegment& s : segments)
+        PixelLines::StepThrough(s.from, s.to, [&](std::pair<long, long> at) { steps += uncovered(at) ? 1 : 0; });
+    return steps;
+}
+
+// The image of a curve in pixels over a box of `columns` by `rows`, as one
+// painter makes it (the curve is shorter than a piece).
+std::shared_ptr<const CurveImage> PixelImage(const Curve& curve, int columns, int rows)
+{
+    return ImageOfSegments(BoxPixels(curve, columns, rows, columns, rows),
+                           CurveImageFrame{0, double(columns), 0, double(rows), columns, rows}, CutStop());
+}
+
+// A segment goes past the blocks known covered ahead of it at once, and
+// on beyond them is stepped from the very pixel Bresenham's steps reach
+// there, whichever way it goes: its image is that of the reference lines,
+// pixel for pixel, and far fewer of its pixels are stepped through than it
+// has in covered blocks. The box is of 96 by 80 pixels, 12 by 10 blocks; the middle's blocks,
+// 2 ... 9 across and 2 ... 7 up, are covered, but block (5, 4), which lacks
+// pixel (43, 37). The segments cross the middle every way, from the margin
+// or from a block's edge, to the margin (some to its very first pixel), to
+// a block's edge or to the pixel left out, or through it.
+TEST(CurvePixels, ASegmentGoesPastTheCoveredBlocksAheadOfItToThePixelsItsStepsReachBeyondThem)
+{
+    constexpr int kBoxColumns = 96;
+    constexpr int kBoxRows = 80;
+    constexpr std::pair<int, int> kLeftOut{43, 37};
+    const struct {
+        std::string what;
+        std::vector<PixelSegment> segments;
+    } cases[] = {
+        {"across",
+         {{{0, 0}, {95, 0}}, {{0, 15}, {95, 15}}, {{0, 16}, {95, 16}}, {{0, 23}, {95, 23}}, {{0, 24}, {95, 24}},
+          {{0, 39}, {95, 39}}, {{0, 40}, {95, 40}}, {{0, 63}, {95, 63}}, {{0, 64}, {95, 64}}, {{5, 30}, {47, 30}},
+          {{48, 31}, {90, 31}}}},
+        {"up and down",
+         {{{0, 0}, {0, 79}}, {{15, 0}, {15, 79}}, {{16, 0}, {16, 79}}, {{47, 0}, {47, 79}}, {{48, 79}, {48, 0}},
+          {{79, 0}, {79, 79}}, {{80, 79}, {80, 0}}, {{44, 79}, {44, 40}}, {{45, 0}, {45, 39}}}},
+        {"diagonals",
+         {{{0, 0}, {79, 79}}, {{16, 0}, {95, 79}}, {{0, 79}, {79, 0}}, {{16, 79}, {95, 0}}, {{0, 8}, {71, 79}},
+          {{8, 0}, {79, 71}}, {{95, 8}, {24, 79}}}},
+        {"steep and shallow",
+         {{{0, 2}, {95, 34}}, {{0, 70}, {95, 38}}, {{10, 0}, {40, 79}}, {{60, 0}, {30, 79}}, {{2, 10}, {93, 75}},
+          {{93, 5}, {2, 71}}, {{0, 33}, {95, 40}}, {{50, 0}, {53, 79}}, {{71, 79}, {66, 1}}}},
+        {"to and from blocks' edges",
+         {{{0, 0}, {47, 47}}, {{0, 0}, {48, 48}}, {{95, 79}, {24, 24}}, {{95, 79}, {23, 23}}, {{3, 5}, {31, 39}},
+          {{0, 40}, {55, 56}}, {{88, 8}, {40, 31}}, {{40, 32}, {7, 71}}, {{24, 31}, {71, 32}}, {{16, 16}, {79, 63}},
+          {{39, 63}, {0, 79}}, {{24, 40}, {80, 40}}, {{20, 60}, {80, 50}}, {{40, 20}, {40, 64}}, {{40, 50}, {41, 15}},
+          {{20, 4}, {80, 64}}, {{30, 20}, {33, 64}}}},
+        {"to, from and through the pixel left out",
+         {{{16, 37}, {43, 37}}, {{43, 63}, {43, 37}}, {{43, 37}, {90, 60}}, {{6, 0}, {85, 79}}, {{80, 0}, {1, 79}},
+          {{33, 7}, {53, 67}}, {{0, 37}, {95, 37}}}},
+    };
+    const Curve filledOnly = FilledMiddleThen(kBoxColumns, kBoxRows, kLeftOut, {});
+    const std::size_t filling = PixelImage(filledOnly, kBoxColumns, kBoxRows)->pixelsStepped;
+    CurveResolution resolution = Resolution(0, kBoxColumns, 0, kBoxRows);
+    resolution.columns = kBoxColumns;
+    resolution.rows = kBoxRows;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Curve curve = FilledMiddleThen(kBoxColumns, kBoxRows, kLeftOut, c.segments);
+        PointsDrawn<std::size_t> drawn;
+        drawn.image = PixelImage(curve, kBoxColumns, kBoxRows);
+        const PixelLines lines(curve, resolution);
+        const PixelSet reference = lines.OfEverySegment();
+        const PixelSet image = lines.Of(drawn);
+        std::vector<std::pair<long, long>> onNoSegment;
+        std::vector<std::pair<long, long>> leftOut;
+        std::set_difference(image.begin(), image.end(), reference.begin(), reference.end(),
+                            std::back_inserter(onNoSegment));
+        std::set_difference(reference.begin(), reference.end(), image.begin(), image.end(),
+                            std::back_inserter(leftOut));
+        EXPECT_EQ(onNoSegment.size(), 0u) << "pixels drawn on no segment, of " << image.size() << " drawn";
+        EXPECT_EQ(leftOut.size(), 0u) << "pixels of segments left out, of " << reference.size();
+        const std::size_t uncovered = StepsThroughUncoveredBlocks(c.segments, kBoxColumns, kBoxRows, kLeftOut);
+        // A block's width at each end of a segment at most where it goes
+        // in and out beside blocks not covered.
+        EXPECT_LE(drawn.image->pixelsStepped - filling, uncovered + 2 * kBlockSide * c.segments.size())
+            << "pixels stepped through, of which " << uncovered << " in blocks not covered";
+    }
+}
+
+// A segment crossing covered blocks from one side of them to the other
+// goes past them in a few looks at the blocks ahead of it, whichever way
+// it goes and however long it is, where it would look once a line of
+// blocks, or as often as its distance from the blocks not covered
+// doubles, were it to look only at the blocks about it. The box is of 400
+// by 240 pixels, 50 by 30 blocks; its middle, all but a margin of 2 blocks,
+// is covered; the segments go from one side of the margin to the other,
+// across or up and down, at every slope.
+TEST(CurvePixels, ASegmentCrossingCoveredBlocksGoesPastThemInAFewLooksWhicheverWayItGoes)
+{
+    constexpr int kBoxColumns = 400;
+    constexpr int kBoxRows = 240;
+    std::vector<PixelSegment> across;
+    std::vector<PixelSegment> upAndDown;
+    for (int k = 0; k < 100; ++k) {
+        across.push_back({{k % 16, 16 + k * 37 % 208}, {384 + k * 7 % 16, 16 + k * 53 % 208}});
+        upAndDown.push_back({{16 + k * 41 % 368, k % 16}, {16 + k * 29 % 368, 224 + k * 11 % 16}});
+    }
+    const struct {
+        std::string what;
+        std::vector<PixelSegment> segments;
+    } cases[] = {{"across", across}, {"up and down", upAndDown}};
+    const std::size_t filling =
+        PixelImage(FilledMiddleThen(kBoxColumns, kBoxRows, {}, {}), kBoxColumns, kBoxRows)->blockLooks;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::shared_ptr<const CurveImage> image =
+            PixelImage(FilledMiddleThen(kBoxColumns, kBoxRows, {}, c.segments), kBoxColumns, kBoxRows);
+        const std::size_t looks = image->blockLooks - filling;
+        // One a block of the margin at either end, and a few past the
+        // covered blocks between.
+        constexpr std::size_t kMostLooks = 4 + 6;
+        EXPECT_LE(looks, kMostLooks * c.segments.size());
     }
 }
 
