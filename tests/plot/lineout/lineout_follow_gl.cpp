@@ -79,4 +79,31 @@ TEST_F(LineoutFollowGL, NewValuesOfThePlotRebuildTheLineOutsAtTheSameCrossHair)
     }
 }
 
+// The data window shows another variable by putting a new plot in place of
+// the one the line-out window shows: that window goes with the old plot,
+// and the new plot keeps no trace of it, so that a Line Out of the new plot
+// opens a window of its own.
+TEST_F(LineoutFollowGL, APlotPutInPlaceOfTheShownOneLeavesNoTraceOfTheOldOnesWindow)
+{
+    VGraphLayer* layer = source->GetActiveLayer();
+    layer->SetLayerType(5);
+    ShowRegion(MakeR1());
+    OpenWindow();
+    CrossHairAt(2.5, 15);
+    const VGraphLayer* oldLineoutLayer = plot->GetLineoutLayer();
+    ASSERT_NE(oldLineoutLayer, nullptr);
+
+    auto* set = new ContourDataSet(source, QString(), QString());
+    set->AddRegion(MakeR1().release());
+    auto* next = new VContourPlot(set, QStringLiteral("Default"), source, false);
+    layer->ReplaceContourPlot(next, false, false);
+    plot = next;
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window.isNull(); }));
+    EXPECT_NE(next->GetLineoutLayer(), oldLineoutLayer);
+    EXPECT_EQ(next->GetLineoutLayer(), nullptr);
+
+    OpenWindow();
+    EXPECT_EQ(VLineoutWindow::FindWindowOf(next), window.data());
+}
+
 }  // namespace
