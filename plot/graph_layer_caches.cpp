@@ -228,18 +228,11 @@ void VGraphLayer::ReplaceContourPlot(VContourPlot* plot, bool resetX, bool reset
         return;
     }
     plot->TakeDisplaySettings(*shown, !autoscaleIntensity_);
-    VGraphLayer* lineoutLayer = shown->GetLineoutLayer();
+    // A line-out window of the shown plot goes with it: the new plot is not
+    // put in that window's graph, which is deleted once control returns.
     RemovePlotAndData(shown);
     graph_->GetToolBarLayer()->ClearReadout();
     AddContourPlot(plot, true, resetX, resetY);
-    if (lineoutLayer == nullptr) {
-        return;
-    }
-    plot->SetLayer(nullptr);
-    lineoutLayer->AddContourPlot(plot, false, resetX, resetY);
-    plot->SetLayer(this);
-    plot->SetLineoutLayer(lineoutLayer);
-    VGLGraphWidget::UpdateAllVisibleGraphs();
 }
 
 NextContourColouring VGraphLayer::NextContourColouringOf(const QString& colorMapName) const

@@ -307,7 +307,7 @@ void VLineoutWindow::SetContourPlot(VContourPlot* plot)
         connect(source->GetGraph(), &QObject::destroyed, this, &QObject::deleteLater);
     }
     connect(plot, &QObject::destroyed, this, &QObject::deleteLater);
-    connect(plot, &VContourPlot::RegionsToChange, this, &VLineoutWindow::StopRegionCurves);
+    connect(plot, &VContourPlot::RegionsToChange, this, &VLineoutWindow::FollowNewRegions);
     VGraphLayer* layer = contourGraph_->GetActiveLayer();
     plot->SetLayer(nullptr);
     contourGraph_->BorrowPlot(plot);

@@ -152,6 +152,12 @@ private:
     // Lets go of the job making curves, which stops its thread: before the
     // plot's regions change.
     void StopRegionCurves();
+    // The curves made of the old regions stop, and line-outs already made
+    // are made again of the new ones once they are in place: the line-outs
+    // show what the contour graph shows.
+    void FollowNewRegions();
+    // Both line-outs made again for what lies under the cross-hair now.
+    void RebuildAtCrossHair();
     // The curves a job made, added when the job is still the window's.
     void TakeRegionCurves(std::uint64_t serial, std::vector<RegionLineout>& curves, std::thread::id madeOn);
     // The legends hidden, the axes linked, the value axes scaled as the
@@ -188,6 +194,10 @@ private:
     // Whether a turn that lets the next graph go is due.
     bool graphTurnDue_ = false;
     std::uint64_t curveJobs_ = 0;  // numbers the jobs started
+    // Whether line-outs were made for a cross-hair, and whether they are
+    // to be made again for the plot's new regions.
+    bool lineoutsMade_ = false;
+    bool rebuildDue_ = false;
     std::thread::id curvesMadeOn_;
     // Declared last, so that it stops its thread before the rest goes.
     std::unique_ptr<LineoutJob> curves_;

@@ -108,6 +108,7 @@ void VLineoutWindow::SetupLineoutPlots(SelectedItem* item)
     }
     // The curves of the place before are not wanted any more.
     StopRegionCurves();
+    lineoutsMade_ = true;
     const bool logScale = plot->IsLogScale();
     const QList<RegionData*> regions = plot->DrawnRegions();
 
@@ -204,6 +205,28 @@ void VLineoutWindow::StartRegionCurves(const VContourPlot& plot, const QList<Reg
 void VLineoutWindow::StopRegionCurves()
 {
     curves_.reset();
+}
+
+void VLineoutWindow::FollowNewRegions()
+{
+    StopRegionCurves();
+    if (!lineoutsMade_ || rebuildDue_) {
+        return;
+    }
+    // The plot changes its regions after announcing it, on this thread.
+    rebuildDue_ = true;
+    QMetaObject::invokeMethod(this, &VLineoutWindow::RebuildAtCrossHair, Qt::QueuedConnection);
+}
+
+void VLineoutWindow::RebuildAtCrossHair()
+{
+    rebuildDue_ = false;
+    // A plot that went takes the window with it.
+    if (plot_ == nullptr || contourGraph_ == nullptr) {
+        return;
+    }
+    contourGraph_->PickAtCursor();
+    SetupLineoutPlots(&contourGraph_->GetSelectedItem());
 }
 
 void VLineoutWindow::TakeRegionCurves(std::uint64_t serial, std::vector<RegionLineout>& curves,
