@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -35,6 +36,15 @@ QSize FrameOf(const QWidget& window, const QWidget* owner)
     return active != nullptr ? FrameSize(*active) : QSize(0, 0);
 }
 
+// Whether the window manager has mapped `window` in a frame of its own.
+// Before it has, the platform measures the frame against a geometry the
+// manager may not have granted yet.
+bool IsFramed(const QWidget& window)
+{
+    const QWindow* handle = window.windowHandle();
+    return handle != nullptr && handle->isExposed() && !WindowFrame(window).isNull();
+}
+
 }  // namespace
 
 QMargins WindowFrame(const QWidget& window)
@@ -56,8 +66,13 @@ void WhenFramed(QWidget& window, std::function<void()> place)
     auto* look = new QTimer(&window);
     look->setInterval(kFrameLookInterval);
     const auto giveUp = std::chrono::steady_clock::now() + kFrameLookSpan;
-    QObject::connect(look, &QTimer::timeout, &window, [&window, look, giveUp, place = std::move(place)] {
-        const bool framed = !WindowFrame(window).isNull();
+    // A manager that frames a window answers in several steps (reparenting,
+    // moving, resizing): the frame counts once two looks in a row agree.
+    auto lastSeen = std::make_shared<QMargins>();
+    QObject::connect(look, &QTimer::timeout, &window, [&window, look, giveUp, lastSeen, place = std::move(place)] {
+        const QMargins frame = IsFramed(window) ? WindowFrame(window) : QMargins();
+        const bool framed = !frame.isNull() && frame == *lastSeen;
+        *lastSeen = frame;
         if (!framed && window.isVisible() && std::chrono::steady_clock::now() < giveUp)
             return;
         look->stop();

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace didevod::test {
 namespace {
@@ -22,28 +23,43 @@ namespace {
 const char* const kMainWindowTitle = "DIDEVOD";
 const char* const kProgressMonitorTitle = "Progress Monitor";
 
-// The frame round the program's window titled `title` once the manager has
-// framed it and the program has placed it again for that frame; none when
-// the window did not come up.
-std::optional<QRect> SettledFrame(const QString& display, const std::string& title)
+// Where the manager framed the program's window titled `title`, each time it
+// was seen to change, until the frame has lain on `desktop` for a second (the
+// program places the window once it knows its frame, however late the manager
+// frames it) or 30 s have passed. Empty when the window did not come up.
+std::vector<QRect> FramesUntilOnDesktop(const QString& display, const std::string& title, const QRect& desktop)
 {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::optional<QRect> frame;
-    while (!frame && std::chrono::steady_clock::now() < giveUp) {
+    using Clock = std::chrono::steady_clock;
+    const auto giveUp = Clock::now() + std::chrono::seconds(30);
+    std::vector<QRect> seen;
+    // When the frame last came onto the desktop; none while it is off it.
+    Clock::time_point onDesktopSince = Clock::time_point::max();
+    while (Clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        frame = FramedWindowRect(display, title);
+        const std::optional<QRect> frame = FramedWindowRect(display, title);
+        if (!frame)
+            continue;
+        if (seen.empty() || seen.back() != *frame) {
+            seen.push_back(*frame);
+            onDesktopSince = Clock::time_point::max();
+        }
+        if (!desktop.contains(*frame))
+            continue;
+        if (onDesktopSince == Clock::time_point::max())
+            onDesktopSince = Clock::now();
+        else if (Clock::now() - onDesktopSince >= std::chrono::seconds(1))
+            break;
     }
-    if (!frame)
-        return std::nullopt;
-    // The program places the window again once it knows its frame, and at
-    // the latest a moment after it is shown: what stays is what counts.
-    std::optional<QRect> settled;
-    do {
-        settled = frame;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        frame = FramedWindowRect(display, title);
-    } while (frame && frame != settled && std::chrono::steady_clock::now() < giveUp);
-    return frame;
+    return seen;
+}
+
+std::string Described(const std::vector<QRect>& frames)
+{
+    std::string text;
+    for (const QRect& frame : frames)
+        text += " (" + std::to_string(frame.x()) + ", " + std::to_string(frame.y()) + ") " +
+                std::to_string(frame.width()) + " x " + std::to_string(frame.height()) + ";";
+    return text;
 }
 
 TEST(ShellMainWindowOnADesktop, TheFramedWindowsLieWhollyOnTheScreen)
@@ -81,11 +97,9 @@ TEST(ShellMainWindowOnADesktop, TheFramedWindowsLieWhollyOnTheScreen)
         std::this_thread::sleep_for(c.managerLate);
         manager.Resume();
 
-        const std::optional<QRect> frame = SettledFrame(screen.Display(), c.title);
-        ASSERT_TRUE(frame.has_value()) << "the window was not seen on the screen";
-        EXPECT_TRUE(c.desktop.contains(*frame))
-            << "frame at (" << frame->x() << ", " << frame->y() << ") of " << frame->width() << " x "
-            << frame->height();
+        const std::vector<QRect> frames = FramesUntilOnDesktop(screen.Display(), c.title, c.desktop);
+        ASSERT_FALSE(frames.empty()) << "the window was not seen on the screen";
+        EXPECT_TRUE(c.desktop.contains(frames.back())) << "frames seen, in turn:" << Described(frames);
 
         program.terminate();
         if (!program.waitForFinished(10000))
