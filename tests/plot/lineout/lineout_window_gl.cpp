@@ -385,22 +385,28 @@ TEST_F(LineoutWindowGL, TheGraphsMenusLeaveOutLayersCascadeImportAndTheOtherPlot
 }
 
 // A termination request of this process, raised through its handler and
-// forgotten at the scope's end, the signals' default actions back.
+// forgotten at the scope's end, the signals' actions as they were before.
 class RequestedTermination {
 public:
     RequestedTermination()
     {
+        sigaction(SIGTERM, nullptr, &termBefore_);
+        sigaction(SIGINT, nullptr, &interruptBefore_);
         InstallTerminationHandlers();
         std::raise(SIGTERM);
     }
     ~RequestedTermination()
     {
         ForgetTerminationRequest();
-        std::signal(SIGTERM, SIG_DFL);
-        std::signal(SIGINT, SIG_DFL);
+        sigaction(SIGTERM, &termBefore_, nullptr);
+        sigaction(SIGINT, &interruptBefore_, nullptr);
     }
     RequestedTermination(const RequestedTermination&) = delete;
     RequestedTermination& operator=(const RequestedTermination&) = delete;
+
+private:
+    struct sigaction termBefore_ {};
+    struct sigaction interruptBefore_ {};
 };
 
 TEST_F(LineoutWindowGL, OnceTheProgramIsAskedToEndALineOutShowsNoWindowAndMakesNoGLContext)
