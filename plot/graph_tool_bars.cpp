@@ -7,6 +7,7 @@
 #include "plot/lineout_window.h"
 #include "plot/missing_value.h"
 #include "plot/on_screen_placement.h"
+#include "plot/termination_request.h"
 #include "plot/tool_bar_pictures.h"
 
 #include <QAction>
@@ -426,6 +427,11 @@ void VToolBarContour::StopLineOut()
 
 void VToolBarContour::DoLineOut()
 {
+    // The program is ending: a window shown now would only make its end wait
+    // for the window's first composition.
+    if (TerminationRequested()) {
+        return;
+    }
     graph_->GetToolBarLayer()->ResetTools();
     graph_->SetCursorMode(0);
     graph_->setMouseTracking(false);

@@ -127,7 +127,8 @@ public:
 
 public slots:
     // Opens, or shows again, the line-out window of the active layer's
-    // contour plot; nothing when its first plot is no contour plot.
+    // contour plot; nothing when its first plot is no contour plot, or once
+    // the program is asked to end.
     void DoLineOut();
 
 private:

@@ -6,6 +6,7 @@
 #include "plot/graph_tool_bars.h"
 #include "plot/lineout_job.h"
 #include "plot/lineout_widget.h"
+#include "plot/termination_request.h"
 #include "plot/tool_bar_pictures.h"
 
 #include <QActionGroup>
@@ -163,8 +164,9 @@ void VLineoutWindow::LetNextGraphSceneGo()
     graphTurnDue_ = false;
     // A graph let go in a hidden window makes its scene when the window
     // shows again, and a hidden window places none, which would make its
-    // context in the show: the turns go on from there.
-    if (sceneAwaited_ != nullptr || !isVisible()) {
+    // context in the show: the turns go on from there. Once the program is
+    // asked to end, no graph makes a context or a scene its end would wait for.
+    if (sceneAwaited_ != nullptr || !isVisible() || TerminationRequested()) {
         return;
     }
     // The contour graph first, where the user places the cross-hair.

@@ -2,6 +2,7 @@
 // menus, its reuse and its lifetime beside the source graph.
 
 #include "plot/graph_menus.h"
+#include "plot/termination_request.h"
 #include "tests/plot/lineout/lineout_fixture.h"
 #include "tests/plot/text_layout_checks.h"
 
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <csignal>
 #include <vector>
 
 namespace {
@@ -379,6 +381,75 @@ TEST_F(LineoutWindowGL, TheGraphsMenusLeaveOutLayersCascadeImportAndTheOtherPlot
         }
         EXPECT_EQ(graph->AddLayer("x", "y", "z", 1), nullptr);
         EXPECT_EQ(graph->GetLayers().size(), 1);
+    }
+}
+
+// A termination request of this process, raised through its handler and
+// forgotten at the scope's end, the signals' actions as they were before.
+class RequestedTermination {
+public:
+    RequestedTermination()
+    {
+        sigaction(SIGTERM, nullptr, &termBefore_);
+        sigaction(SIGINT, nullptr, &interruptBefore_);
+        InstallTerminationHandlers();
+        std::raise(SIGTERM);
+    }
+    ~RequestedTermination()
+    {
+        ForgetTerminationRequest();
+        sigaction(SIGTERM, &termBefore_, nullptr);
+        sigaction(SIGINT, &interruptBefore_, nullptr);
+    }
+    RequestedTermination(const RequestedTermination&) = delete;
+    RequestedTermination& operator=(const RequestedTermination&) = delete;
+
+private:
+    struct sigaction termBefore_ {};
+    struct sigaction interruptBefore_ {};
+};
+
+TEST_F(LineoutWindowGL, OnceTheProgramIsAskedToEndALineOutShowsNoWindowAndMakesNoGLContext)
+{
+    ShowRegion(MakeR1());
+    enum class Window { NoneYet, Closed, JustShown };
+    const struct {
+        const char* name;
+        Window window;
+    } cases[] = {
+        {"no window yet", Window::NoneYet},
+        {"the window closed", Window::Closed},
+        {"the window just shown, its graphs waiting", Window::JustShown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete window.data();
+        if (c.window != Window::NoneYet) {
+            source->GetToolBarContour()->DoLineOut();
+            window = VLineoutWindow::FindWindowOf(plot);
+            ASSERT_NE(window, nullptr);
+            if (c.window == Window::Closed) {
+                window->close();
+            }
+        }
+        const RequestedTermination request;
+        if (c.window != Window::JustShown) {
+            source->GetToolBarContour()->DoLineOut();
+        }
+        // The turns the graphs would have taken meanwhile.
+        QTest::qWait(200);
+        const VLineoutWindow* shown = VLineoutWindow::FindWindowOf(plot);
+        EXPECT_EQ(shown != nullptr, c.window != Window::NoneYet);
+        if (shown == nullptr) {
+            continue;
+        }
+        EXPECT_EQ(shown->isVisible(), c.window == Window::JustShown);
+        int contexts = 0;
+        for (const VLineoutWidget* graph :
+             {shown->GetContourGraph(), shown->GetVerticalGraph(), shown->GetHorizontalGraph()}) {
+            contexts += graph->context() != nullptr ? 1 : 0;
+        }
+        EXPECT_EQ(contexts, 0);
     }
 }
 
