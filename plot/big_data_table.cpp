@@ -121,7 +121,8 @@ BigDataTable::BigDataTable(bool headerMenus, QWidget* parent, const char* name, 
     QItemSelectionModel* viewsOwn = selectionModel();
     setSelectionModel(selection_);
     delete viewsOwn;
-    SelectionRangeHeader::Install(this);
+    // The column header's whole columns are the cells' whole columns.
+    SelectionRangeHeader::Install(this, CellSelection());
     ConnectHeaderPresses();
     ConnectRowScrollBar();
     QLocale numbers = QLocale::c();
@@ -327,6 +328,38 @@ void BigDataTable::CurrentColumnBlock(int* first, int* count) const
 void BigDataTable::ShowMessage(const QString& text)
 {
     ShowPlotMessageLater(text, this);
+}
+
+// ---- Column widths
+
+namespace {
+
+// Rows measured for a column's width beyond those the view measures: as
+// many as the view does, so that a fit costs at most twice the view's own.
+constexpr int kWidthSampleRows = 1000;
+
+}  // namespace
+
+int BigDataTable::sizeHintForColumn(int column) const
+{
+    int hint = QTableView::sizeHintForColumn(column);
+    const int rows = GetRowCount();
+    if (rows == 0 || column < 0 || column >= GetColumnCount()) {
+        return hint;
+    }
+    std::vector<int> measured = model_->RowsOfExtremes(column);
+    const int step = std::max(1, rows / kWidthSampleRows);
+    for (int row = 0; row < rows; row += step) {
+        measured.push_back(row);
+    }
+    measured.push_back(rows - 1);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int grid = showGrid() ? 1 : 0;
+    for (const int row : measured) {
+        hint = std::max(hint, itemDelegate()->sizeHint(option, model_->index(row, column)).width() + grid);
+    }
+    return hint;
 }
 
 // ---- Enabling

@@ -80,7 +80,39 @@ std::vector<std::size_t> OrderOfCellValues(const std::vector<double>& values, co
     return order;
 }
 
+std::vector<int> PositionsOfExtremes(std::span<const double> values)
+{
+    int smallest = -1;
+    int largest = -1;
+    for (int i = 0; i < int(values.size()); ++i) {
+        const double value = values[i];
+        if (std::isnan(value) || IsMissingValue(value)) {
+            continue;
+        }
+        if (smallest < 0 || value < values[smallest]) {
+            smallest = i;
+        }
+        if (largest < 0 || value > values[largest]) {
+            largest = i;
+        }
+    }
+    if (smallest < 0) {
+        return {};
+    }
+    return {smallest, largest};
+}
+
 CellTableModel::CellTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+std::vector<int> CellTableModel::RowsOfExtremes(int column) const
+{
+    std::vector<double> values(std::size_t(std::max(0, rowCount())));
+    for (int row = 0; row < int(values.size()); ++row) {
+        const QVariant cell = GetCell(row, column);
+        values[row] = IsTextCell(cell) ? kMissingValue : cell.toDouble();
+    }
+    return PositionsOfExtremes(values);
+}
 
 QVariant CellTableModel::data(const QModelIndex& index, int role) const
 {
