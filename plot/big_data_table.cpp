@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDoubleValidator>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -353,13 +354,23 @@ int BigDataTable::sizeHintForColumn(int column) const
         measured.push_back(row);
     }
     measured.push_back(rows - 1);
+    // A cell's width is its text's and the same margins for every cell:
+    // the texts are compared in the view's font (a few microseconds each),
+    // and the widest alone is laid out by the delegate.
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    const int grid = showGrid() ? 1 : 0;
+    const QFontMetrics metrics(option.font);
+    int widestRow = -1;
+    int widest = -1;
     for (const int row : measured) {
-        hint = std::max(hint, itemDelegate()->sizeHint(option, model_->index(row, column)).width() + grid);
+        const QString text = model_->data(model_->index(row, column), Qt::DisplayRole).toString();
+        if (const int advance = metrics.horizontalAdvance(text); advance > widest) {
+            widest = advance;
+            widestRow = row;
+        }
     }
-    return hint;
+    const int grid = showGrid() ? 1 : 0;
+    return std::max(hint, itemDelegate()->sizeHint(option, model_->index(widestRow, column)).width() + grid);
 }
 
 // ---- Enabling

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -82,24 +83,28 @@ std::vector<std::size_t> OrderOfCellValues(const std::vector<double>& values, co
 
 std::vector<int> PositionsOfExtremes(std::span<const double> values)
 {
-    int smallest = -1;
-    int largest = -1;
+    // One look at each value, kept in locals: ten million values take
+    // milliseconds. Not-a-number fails every comparison; the missing value
+    // is no smaller than the start of `low` and never below kMissingValue.
+    double low = kMissingValue;
+    double high = -std::numeric_limits<double>::infinity();
+    int lowAt = -1;
+    int highAt = -1;
     for (int i = 0; i < int(values.size()); ++i) {
         const double value = values[i];
-        if (std::isnan(value) || IsMissingValue(value)) {
-            continue;
+        if (value < low) {
+            low = value;
+            lowAt = i;
         }
-        if (smallest < 0 || value < values[smallest]) {
-            smallest = i;
-        }
-        if (largest < 0 || value > values[largest]) {
-            largest = i;
+        if (value > high && value < kMissingValue) {
+            high = value;
+            highAt = i;
         }
     }
-    if (smallest < 0) {
+    if (lowAt < 0) {
         return {};
     }
-    return {smallest, largest};
+    return {lowAt, highAt};
 }
 
 CellTableModel::CellTableModel(QObject* parent) : QAbstractTableModel(parent) {}

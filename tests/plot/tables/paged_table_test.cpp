@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -472,6 +473,31 @@ const WideValueCase kWideValues[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PagedColumnWidth, ::testing::ValuesIn(kWideValues),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The rows a column's width is fitted to: its smallest and largest number,
+// never the missing value or not-a-number.
+TEST(ColumnExtremes, AreTheFirstSmallestAndLargestNumbers)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        std::vector<double> values;
+        std::vector<int> positions;
+    } cases[] = {
+        {"plain", {3, -7, 12, 0}, {1, 2}},
+        {"not-a-number first", {nan, 5, -5}, {2, 1}},
+        {"the missing value is no largest", {1, kMissingValue, 2, inf}, {0, 2}},
+        {"minus infinity is a number", {1, -inf, 2}, {1, 2}},
+        {"equal values: the first", {4, 4, -1, -1}, {2, 0}},
+        {"one number", {kMissingValue, 6, nan}, {1, 1}},
+        {"no number", {kMissingValue, nan}, {}},
+        {"nothing", {}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PositionsOfExtremes(c.values), c.positions) << c.name;
+    }
+}
 
 // A drag held below the view scrolls it on past the page's last row: the
 // selection keeps reaching from the pressed cell to the cell under the
