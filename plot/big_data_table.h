@@ -155,6 +155,10 @@ protected:
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
     // The scroll bar over the cells' rows takes the measures of the view's.
     void updateGeometries() override;
+    // Wide enough for the widest of the rows the view measures about those
+    // shown, of a sample spread over all the cells' rows, and of the rows
+    // of the column's smallest and largest number.
+    int sizeHintForColumn(int column) const override;
     // Selects the row (column) under the press, makes it current and runs
     // the row (column) header menu at the press.
     virtual void ShowHeaderMenu(QMouseEvent* event, QHeaderView* header);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -80,7 +81,43 @@ std::vector<std::size_t> OrderOfCellValues(const std::vector<double>& values, co
     return order;
 }
 
+std::vector<int> PositionsOfExtremes(std::span<const double> values)
+{
+    // One look at each value, kept in locals: ten million values take
+    // milliseconds. Not-a-number fails every comparison; the missing value
+    // is no smaller than the start of `low` and never below kMissingValue.
+    double low = kMissingValue;
+    double high = -std::numeric_limits<double>::infinity();
+    int lowAt = -1;
+    int highAt = -1;
+    for (int i = 0; i < int(values.size()); ++i) {
+        const double value = values[i];
+        if (value < low) {
+            low = value;
+            lowAt = i;
+        }
+        if (value > high && value < kMissingValue) {
+            high = value;
+            highAt = i;
+        }
+    }
+    if (lowAt < 0) {
+        return {};
+    }
+    return {lowAt, highAt};
+}
+
 CellTableModel::CellTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+std::vector<int> CellTableModel::RowsOfExtremes(int column) const
+{
+    std::vector<double> values(std::size_t(std::max(0, rowCount())));
+    for (int row = 0; row < int(values.size()); ++row) {
+        const QVariant cell = GetCell(row, column);
+        values[row] = IsTextCell(cell) ? kMissingValue : cell.toDouble();
+    }
+    return PositionsOfExtremes(values);
+}
 
 QVariant CellTableModel::data(const QModelIndex& index, int role) const
 {

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 class ChangeStop;
@@ -37,6 +38,9 @@ bool IsTextCell(const QVariant& cell);
 // equal values in their order; not-a-number counts as the missing value.
 // Empty when the stop, if any, was set before the order was found.
 std::vector<std::size_t> OrderOfCellValues(const std::vector<double>& values, const ChangeStop* stop = nullptr);
+// The positions of the smallest and of the largest number among the values
+// (the missing value and not-a-number left out); none when there is none.
+std::vector<int> PositionsOfExtremes(std::span<const double> values);
 
 // A block of cells: `rows` rows from firstRow of `columns` columns from
 // firstColumn.
@@ -99,6 +103,10 @@ public:
     // Cut: the cells of the block as CopyBlock takes them, then emptied as
     // ClearBlock empties them; none when cancelled, nothing emptied then.
     virtual std::optional<std::vector<ColumnCells>> CutBlock(const CellBlock& block);
+    // The rows of the column's smallest and largest number, whose texts a
+    // user would look to as the column's widest; none when the column holds
+    // no number. Read cell by cell here.
+    virtual std::vector<int> RowsOfExtremes(int column) const;
     QString GetHeaderLabel(int column) const { return labels_.value(column); }
     void SetHeaderLabel(int column, const QString& label);
 

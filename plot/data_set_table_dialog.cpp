@@ -109,7 +109,8 @@ void DlgViewTable::FillTable()
     RefreshHeaderLabels();
     m_table->verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(
         QStringLiteral("W") + QString::number(m_table->GetRowCount()) + QStringLiteral("W")));
-    // Widths are fitted over a sample of the rows (the header's precision).
+    // Each column is fitted to the widest of the first rows, of a sample of
+    // all rows and of its smallest and largest value.
     m_table->resizeColumnsToContents();
 }
 

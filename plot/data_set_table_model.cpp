@@ -364,6 +364,17 @@ void DataSetTableModel::MoveTexts(const std::function<bool(int& row, int& column
     texts_.swap(moved);
 }
 
+std::vector<int> DataSetTableModel::RowsOfExtremes(int column) const
+{
+    const DataColumn* stored = ColumnAt(column);
+    if (stored == nullptr) {
+        return {};
+    }
+    const DoubleArray array = stored->Values();
+    const std::vector<double>& values = array.Values();
+    return PositionsOfExtremes(std::span(values).first(std::min(values.size(), std::size_t(rows_))));
+}
+
 bool DataSetTableModel::InsertRows(int first, int count)
 {
     if (count <= 0 || first < 0 || first > rows_) {

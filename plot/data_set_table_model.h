@@ -52,6 +52,9 @@ public:
     // value (the missing value showing as an empty cell).
     QVariant GetCell(int row, int column) const override;
 
+    // Straight from the data-set column's values.
+    std::vector<int> RowsOfExtremes(int column) const override;
+
     bool InsertRows(int first, int count) override;
     bool RemoveRows(int first, int count) override;
     // The new data-set columns made as one change; a table without its data

@@ -61,17 +61,19 @@ bool SectionIntersectsSelection(const QItemSelection& selection, Qt::Orientation
     });
 }
 
-SelectionRangeHeader::SelectionRangeHeader(Qt::Orientation orientation, QTableView* table)
-    : QHeaderView(orientation, table), table_(table)
+SelectionRangeHeader::SelectionRangeHeader(Qt::Orientation orientation, QTableView* table,
+                                           QItemSelectionModel* judged)
+    : QHeaderView(orientation, table), table_(table), judged_(judged)
 {
     setSectionsClickable(true);
     setHighlightSections(true);
 }
 
-void SelectionRangeHeader::Install(QTableView* table)
+void SelectionRangeHeader::Install(QTableView* table, QItemSelectionModel* columns)
 {
     for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
-        auto* header = new SelectionRangeHeader(orientation, table);
+        QItemSelectionModel* judged = orientation == Qt::Horizontal ? columns : nullptr;
+        auto* header = new SelectionRangeHeader(orientation, table, judged);
         if (orientation == Qt::Horizontal) {
             table->setHorizontalHeader(header);
         } else {
@@ -84,7 +86,15 @@ void SelectionRangeHeader::Install(QTableView* table)
         const auto repaint = [header] { header->viewport()->update(); };
         QObject::connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, header, repaint);
         QObject::connect(table->selectionModel(), &QItemSelectionModel::currentChanged, header, repaint);
+        if (judged != nullptr) {
+            QObject::connect(judged, &QItemSelectionModel::selectionChanged, header, repaint);
+        }
     }
+}
+
+const QItemSelectionModel* SelectionRangeHeader::Judged() const
+{
+    return judged_ != nullptr ? judged_ : table_->selectionModel();
 }
 
 bool SelectionRangeHeader::IsWhollySelected(const QItemSelection& selection, int logicalIndex) const
@@ -92,14 +102,15 @@ bool SelectionRangeHeader::IsWhollySelected(const QItemSelection& selection, int
     if (logicalIndex < 0) {
         return false;
     }
-    const int cellsAcross = orientation() == Qt::Horizontal ? model()->rowCount() : model()->columnCount();
+    const QAbstractItemModel* cells = Judged()->model();
+    const int cellsAcross = orientation() == Qt::Horizontal ? cells->rowCount() : cells->columnCount();
     return IsSectionWhollySelected(selection, orientation(), logicalIndex, cellsAcross);
 }
 
 void SelectionRangeHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const
 {
     QHeaderView::initStyleOptionForIndex(option, logicalIndex);
-    const QItemSelection selection = table_->selectionModel()->selection();
+    const QItemSelection selection = Judged()->selection();
     if (selection.isEmpty()) {
         return;
     }
@@ -124,4 +135,12 @@ void SelectionRangeHeader::initStyleOptionForIndex(QStyleOptionHeader* option, i
     } else {
         option->selectedPosition = QStyleOptionHeader::NotAdjacent;
     }
+}
+
+QStyleOptionHeader SelectionRangeHeader::SectionLook(int logicalIndex) const
+{
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    initStyleOptionForIndex(&option, logicalIndex);
+    return option;
 }

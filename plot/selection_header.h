@@ -9,7 +9,9 @@
 
 #include <QHeaderView>
 #include <QItemSelection>
+#include <QStyleOptionHeader>
 
+class QItemSelectionModel;
 class QTableView;
 
 // Whether the selection holds every cell of the section: of column
@@ -26,16 +28,25 @@ class SelectionRangeHeader : public QHeaderView {
 public:
     // Gives the table (which already has its model) a header of this kind on
     // either side, each repainted when the table's selection or current cell
-    // changes.
-    static void Install(QTableView* table);
+    // changes. `columns`, when given, is the selection the column header's
+    // look follows instead of the table's: one over the same columns and
+    // every row of the data, for a table that shows a part of its rows.
+    static void Install(QTableView* table, QItemSelectionModel* columns = nullptr);
+
+    // The look the section is painted with.
+    QStyleOptionHeader SectionLook(int logicalIndex) const;
 
 protected:
     void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override;
 
 private:
-    SelectionRangeHeader(Qt::Orientation orientation, QTableView* table);
+    SelectionRangeHeader(Qt::Orientation orientation, QTableView* table, QItemSelectionModel* judged);
 
+    // The selection the sections' look follows.
+    const QItemSelectionModel* Judged() const;
     bool IsWhollySelected(const QItemSelection& selection, int logicalIndex) const;
 
     QTableView* table_;
+    // Null: the table's own selection.
+    QItemSelectionModel* judged_;
 };

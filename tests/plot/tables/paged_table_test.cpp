@@ -12,6 +12,7 @@
 #include "plot/data_set_registry.h"
 #include "plot/graph_widget.h"
 #include "plot/missing_value.h"
+#include "plot/selection_header.h"
 #include "plot/set_data_dialog.h"
 #include "plot/table_copy_buffer.h"
 #include "plot/table_page_model.h"
@@ -26,8 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +65,7 @@ public:
             a[row] = 10.0 * row;
             b[row] = -row;
         }
+        PlantValues(x, a, b);
         AddColumn(x, "X", 0);
         AddColumn(a, "A", 1);
         AddColumn(b, "B", 1);
@@ -79,6 +83,9 @@ public:
         graph.reset();
         DeleteDataSetById(setId, true);
     }
+
+    // Values of a case put into the columns before the window opens.
+    virtual void PlantValues(DoubleArray& /*x*/, DoubleArray& /*a*/, DoubleArray& /*b*/) {}
 
     void AddColumn(const DoubleArray& values, const char* name, int role)
     {
@@ -362,6 +369,164 @@ const TableAction kActions[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PagedTableActions, ::testing::ValuesIn(kActions),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A selection made through the table, and the columns whose header
+// section then looks wholly selected.
+struct HeaderLookCase {
+    const char* name;
+    std::function<void(PagedDataTable&)> select;
+    std::vector<int> wholeColumns;
+};
+
+class PagedColumnHeaderLook : public PagedDataTable, public ::testing::WithParamInterface<HeaderLookCase> {};
+
+TEST_P(PagedColumnHeaderLook, ShowsAWholeColumnOnlyWhenEveryDataRowIsSelected)
+{
+    GetParam().select(*this);
+    QCoreApplication::processEvents();
+    const auto* header = qobject_cast<const SelectionRangeHeader*>(table->horizontalHeader());
+    ASSERT_NE(header, nullptr);
+    for (int column = 0; column < table->GetColumnCount(); ++column) {
+        const std::vector<int>& whole = GetParam().wholeColumns;
+        const bool expected = std::find(whole.begin(), whole.end(), column) != whole.end();
+        const QStyleOptionHeader look = header->SectionLook(column);
+        EXPECT_EQ(look.state.testFlag(QStyle::State_Sunken), expected) << "column " << column;
+        EXPECT_TRUE(!expected || look.state.testFlag(QStyle::State_On)) << "column " << column;
+    }
+    // The commands judge from the same selection.
+    EXPECT_EQ(table->IsWholeColumnBlock(table->GetSelectionBlock()), !GetParam().wholeColumns.empty());
+    EXPECT_EQ(table->sortColData->isEnabled(), !GetParam().wholeColumns.empty());
+}
+
+const HeaderLookCase kHeaderLooks[] = {
+    {"AWholeColumnSelectedInDataRows",
+     [](PagedDataTable& t) { t.table->SelectBlock({0, kTableRows, 0, 3}); },
+     {0, 1, 2}},
+    {"ExactlyThePagesRows",
+     [](PagedDataTable& t) { t.table->SelectBlock({0, kPageRows, 0, 3}); },
+     {}},
+    {"ThePagesRowsAfterAPageMove",
+     [](PagedDataTable& t) {
+         t.ScrollTo(200'000);
+         t.table->SelectBlock({t.table->GetPage()->FirstRow(), kPageRows, 0, 3});
+     },
+     {}},
+    {"SelectAllAfterAPageMove",
+     [](PagedDataTable& t) {
+         t.ScrollTo(200'000);
+         t.Key(Qt::Key_A, Qt::ControlModifier);
+     },
+     {0, 1, 2}},
+    {"AColumnFromItsHeaderThenAPageMove",
+     [](PagedDataTable& t) {
+         t.ClickColumnHeader(1);
+         t.ScrollTo(200'000);
+     },
+     {1}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PagedColumnHeaderLook, ::testing::ValuesIn(kHeaderLooks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A value far down a column, wider than the column's other values.
+struct WideValueCase {
+    const char* name;
+    int column;
+    int row;
+    double value;
+};
+
+class PagedColumnWidth : public PagedDataTable, public ::testing::WithParamInterface<WideValueCase> {
+public:
+    void PlantValues(DoubleArray& x, DoubleArray& a, DoubleArray& b) override
+    {
+        DoubleArray* columns[] = {&x, &a, &b};
+        (*columns[GetParam().column])[GetParam().row] = GetParam().value;
+    }
+};
+
+// The window opens with the column as wide as the same value needs in the
+// first row, where the view sees it.
+TEST_P(PagedColumnWidth, FitsTheWidestValueWhereverItsRowIs)
+{
+    const WideValueCase& wide = GetParam();
+    const int opened = table->columnWidth(wide.column);
+    const double first = Value(wide.column, 0);
+    table->SetCellValue(0, wide.column, wide.value);
+    table->resizeColumnToContents(wide.column);
+    const int fitted = table->columnWidth(wide.column);
+    EXPECT_EQ(opened, fitted) << table->GetCellText(wide.row, wide.column).toStdString();
+    // Fitted again with the first row as it was, the value far down still
+    // sets the width.
+    table->SetCellValue(0, wide.column, first);
+    table->resizeColumnToContents(wide.column);
+    EXPECT_EQ(table->columnWidth(wide.column), fitted);
+}
+
+const WideValueCase kWideValues[] = {
+    {"TheLargestNearTheEnd", 1, kTableRows - 2, 1.23456789e300},
+    {"TheSmallestOnTheNextPage", 0, kPageRows + 7, -1.5e-7},
+    {"TheSmallestPastTheMiddle", 2, 170'001, -9.87654321e300},
+    // Row 200,000 is among the rows sampled evenly over the 250,000.
+    {"NeitherSmallestNorLargestOnASampledRow", 2, 200'000, -1.23456e-5},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PagedColumnWidth, ::testing::ValuesIn(kWideValues),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The rows a column's width is fitted to: its smallest and largest number,
+// never the missing value or not-a-number.
+TEST(ColumnExtremes, AreTheFirstSmallestAndLargestNumbers)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        std::vector<double> values;
+        std::vector<int> positions;
+    } cases[] = {
+        {"plain", {3, -7, 12, 0}, {1, 2}},
+        {"not-a-number first", {nan, 5, -5}, {2, 1}},
+        {"the missing value is no largest", {1, kMissingValue, 2, inf}, {0, 2}},
+        {"minus infinity is a number", {1, -inf, 2}, {1, 2}},
+        {"equal values: the first", {4, 4, -1, -1}, {2, 0}},
+        {"one number", {kMissingValue, 6, nan}, {1, 1}},
+        {"no number", {kMissingValue, nan}, {}},
+        {"nothing", {}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PositionsOfExtremes(c.values), c.positions) << c.name;
+    }
+}
+
+// A drag held below the view scrolls it on past the page's last row: the
+// selection keeps reaching from the pressed cell to the cell under the
+// mouse, in data rows, as the page moves under it.
+TEST_F(PagedDataTable, AMouseDragScrolledPastThePageEdgeSelectsFromThePressedCellInDataRows)
+{
+    const int screen = table->verticalScrollBar()->pageStep();
+    ScrollTo(kPageRows - 3 * screen);
+    ASSERT_EQ(table->GetPage()->FirstRow(), 0);
+    const int pressed = FirstShownRow() + 1;
+    QWidget* viewport = table->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, table->visualRect(Shown(pressed, 1)).center());
+    const QPoint below(table->visualRect(Shown(pressed, 1)).center().x(), viewport->height() + 5);
+    // Each move held below the view makes the row under the mouse current,
+    // which the view scrolls into sight.
+    for (int move = 0; move < 200 && table->GetCurrentRow() < kPageRows + screen; ++move) {
+        QTest::mouseMove(viewport, below);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, below);
+    const int current = table->GetCurrentRow();
+    ASSERT_GE(current, kPageRows + screen);
+    EXPECT_GT(table->GetPage()->FirstRow(), 0);
+    // The view was scrolled to the cell the selection reaches.
+    EXPECT_TRUE(viewport->rect().contains(table->visualRect(Shown(current, 1))));
+    ExpectBlock(table->GetSelectionBlock(), {pressed, current - pressed + 1, 1, 1});
+    EXPECT_EQ(table->GetCurrentColumn(), 1);
+    const int shownFrom = std::max(pressed, table->GetPage()->FirstRow());
+    EXPECT_EQ(table->selectionModel()->selectedIndexes().size(), current - shownFrom + 1);
+}
 
 // Ten million rows of numbers made as they are read: the table shows a
 // page of them.
