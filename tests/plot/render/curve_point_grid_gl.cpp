@@ -260,7 +260,8 @@ TEST_F(CurvePointGridGraph, ASymbolAPixelDrawsThePictureOfEverySymbolAtItsPixels
         static_cast<void>(Grab());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !byGrid->StampingSymbols(); }, 60'000));
         const QImage ofGrid = Grab();
-        if (SymbolStampsAlike(look.kind)) {
+        // The filled shapes are stamped.
+        if (look.kind <= 3) {
             ASSERT_NE(byGrid->GetStampedSymbols(), nullptr);
             EXPECT_LE(SymbolVerticesMadeOnThisThread() - verticesBefore, 174u)
                 << "the window's thread makes one symbol's shape at most";
