@@ -262,9 +262,9 @@ TEST_F(CurvePointGridGraph, ASymbolAPixelDrawsThePictureOfEverySymbolAtItsPixels
         const QImage ofGrid = Grab();
         // The filled shapes are stamped.
         if (look.kind <= 3) {
-            ASSERT_NE(byGrid->GetStampedSymbols(), nullptr);
             EXPECT_LE(SymbolVerticesMadeOnThisThread() - verticesBefore, 174u)
                 << "the window's thread makes one symbol's shape at most";
+            ASSERT_NE(byGrid->GetStampedSymbols(), nullptr);
             EXPECT_NE(byGrid->GetStampedSymbols()->madeOn, std::this_thread::get_id());
         }
         EXPECT_EQ(byGrid->GetPointsLastPaintRead(), 0) << "the symbols read no point";
