@@ -5,6 +5,7 @@
 #include "plot/curve_point_grid.h"
 #include "plot/curve_point_grid_symbols.h"
 #include "plot/gl_feedback_printer.h"
+#include "plot/gl_projection.h"
 #include "plot/graph_gl_state.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
@@ -14,7 +15,6 @@
 #include "plot/selected_item.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
@@ -121,16 +121,10 @@ void SelectImagePixels(const CurveImage& image, const PickWindow& window, const 
 // Where the context puts a point of the square: its window co-ordinates.
 std::optional<std::pair<double, double>> WindowPoint(double x, double y)
 {
-    GLdouble model[16];
-    GLdouble projection[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    GLdouble windowX = 0.0;
-    GLdouble windowY = 0.0;
-    GLdouble depth = 0.0;
-    if (gluProject(x, y, 0.0, model, projection, viewport, &windowX, &windowY, &depth) != GL_TRUE) {
+    double windowX = 0.0;
+    double windowY = 0.0;
+    double depth = 0.0;
+    if (!ProjectToWindow(&windowX, &windowY, &depth, x, y, 0.0)) {
         return std::nullopt;
     }
     return std::pair{windowX, windowY};

@@ -1,11 +1,12 @@
 #include "plot/symbol_geometry.h"
 
+#include "plot/gl_projection.h"
+
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <algorithm>
 #include <array>
@@ -228,20 +229,13 @@ public:
 SymbolPixels DrawnSymbolPixels(int kind, int size, double sx, double sy, double x, double y)
 {
     QOpenGLContext* context = QOpenGLContext::currentContext();
-    GLdouble model[16];
-    GLdouble projection[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    GLdouble middle[3] = {};
-    GLdouble corner[3] = {};
-    if (context == nullptr ||
-        gluProject(x, y, 0.0, model, projection, viewport, &middle[0], &middle[1], &middle[2]) != GL_TRUE ||
-        gluProject(x + sx, y + sy, 0.0, model, projection, viewport, &corner[0], &corner[1], &corner[2]) !=
-            GL_TRUE) {
+    double middle[3] = {};
+    double corner[3] = {};
+    if (context == nullptr || !ProjectToWindow(&middle[0], &middle[1], &middle[2], x, y, 0.0) ||
+        !ProjectToWindow(&corner[0], &corner[1], &corner[2], x + sx, y + sy, 0.0)) {
         return {};
     }
+    const GLMatrices matrices = GetGLMatrices();
     GLfloat lineWidth = 1.0f;
     glGetFloatv(GL_LINE_WIDTH, &lineWidth);
     // Room for the shape's reach, its lines' width and a pixel about.
@@ -250,8 +244,8 @@ SymbolPixels DrawnSymbolPixels(int kind, int size, double sx, double sy, double 
     const int side = 2 * reach + 1;
     const int left = int(std::floor(middle[0])) - reach;
     const int bottom = int(std::floor(middle[1])) - reach;
-    const int width = viewport[0] + viewport[2];
-    const int height = viewport[1] + viewport[3];
+    const int width = matrices.viewport[0] + matrices.viewport[2];
+    const int height = matrices.viewport[1] + matrices.viewport[3];
     if (!(std::isfinite(scale) && left >= 0 && bottom >= 0 && left + side <= width && bottom + side <= height)) {
         return {};
     }
