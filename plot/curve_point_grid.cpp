@@ -130,20 +130,26 @@ bool GridFitsPlot(const CurvePointGrid& grid, int pointCount, const AxisFrame& x
            grid.y.logarithmic == yAxis.logarithmic && xAxis.max != xAxis.min && yAxis.max != yAxis.min;
 }
 
-std::vector<double> SymbolMiddles(const CurvePointGrid& grid, const AxisFrame& xAxis, const AxisFrame& yAxis)
+std::pair<double, double> CellMiddle(const CurvePointGrid& grid, int column, int row, const AxisFrame& xAxis,
+                                     const AxisFrame& yAxis)
 {
-    const auto square = [](double cell, const AxisFrame& frame, int count, const AxisFrame& axis) {
+    const auto square = [](int cell, const AxisFrame& frame, int count, const AxisFrame& axis) {
         const double position = frame.min + (cell + 0.5) / count * (frame.max - frame.min);
         return (position - axis.min) / (axis.max - axis.min) - 0.5;
     };
+    return {square(column, grid.x, grid.columns, xAxis), square(row, grid.y, grid.rows, yAxis)};
+}
+
+std::vector<double> SymbolMiddles(const CurvePointGrid& grid, const AxisFrame& xAxis, const AxisFrame& yAxis)
+{
     std::vector<double> middles;
     std::size_t cell = 0;
     for (int column = -kGridMargin; column < grid.columns + kGridMargin; ++column) {
-        const double across = square(column, grid.x, grid.columns, xAxis);
         for (int row = -kGridMargin; row < grid.rows + kGridMargin; ++row, ++cell) {
             if (grid.occupied[cell] != 0) {
-                middles.push_back(across);
-                middles.push_back(square(row, grid.y, grid.rows, yAxis));
+                const auto [x, y] = CellMiddle(grid, column, row, xAxis, yAxis);
+                middles.push_back(x);
+                middles.push_back(y);
             }
         }
     }

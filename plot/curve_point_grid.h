@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 // Cells kept beyond the box on each side.
@@ -65,6 +66,11 @@ bool GridFitsPlot(const CurvePointGrid& grid, int pointCount, const AxisFrame& x
 // (-0.5 ... 0.5 across the axes box), ascending by cell: where the symbols
 // go.
 std::vector<double> SymbolMiddles(const CurvePointGrid& grid, const AxisFrame& xAxis, const AxisFrame& yAxis);
+
+// The middle of a cell (from the box's lower left, the margin's below 0)
+// in the axes' square (-0.5 ... 0.5 across the axes box), as (x, y).
+std::pair<double, double> CellMiddle(const CurvePointGrid& grid, int column, int row, const AxisFrame& xAxis,
+                                     const AxisFrame& yAxis);
 
 // The points listed in the cells that meet the window of the axes' square
 // (xLow ... xHigh, yLow ... yHigh), widened by a cell each way, ascending:

@@ -1,6 +1,7 @@
 #include "plot/plot_data.h"
 
 #include "plot/curve_point_grid.h"
+#include "plot/curve_point_grid_symbols.h"
 #include "plot/data_column.h"
 #include "plot/data_set.h"
 #include "plot/data_set_registry.h"

@@ -28,6 +28,7 @@ struct CurveImage;
 struct CurvePointGrid;
 struct PickWindow;
 struct PlotVertices;
+struct StampedSymbols;
 
 // The x and y ranges of a curve's points (the shorter of its arrays), as
 // its plot keeps them: made where the values of a curve of millions of
@@ -140,6 +141,12 @@ public:
     // the columns on the window's thread, symbols and names included.
     std::int64_t GetPointsLastPaintRead() const { return pointsLastPaintRead_; }
     std::int64_t GetPointsLastPickRead() const { return pointsLastPickRead_; }
+    // The image of the symbols a curve drawn from its image draws, a symbol
+    // a pixel where a point lies, when one has been stamped
+    // (plot/curve_point_grid_symbols.h); null otherwise.
+    std::shared_ptr<const CurveImage> GetStampedSymbols() const;
+    // Whether the symbols' image is being stamped anew.
+    bool StampingSymbols() const;
 
     void SetKeepVertices(bool keep) { keepVertices_ = keep; }
     // Shares the given style, then announces the change.
@@ -252,9 +259,16 @@ private:
     const CurvePointGrid* FittingGrid(const AxisFrame& xAxis, const AxisFrame& yAxis) const;
     // The fitting grid when it tells where every symbol goes.
     const CurvePointGrid* SymbolGrid(const AxisFrame& xAxis, const AxisFrame& yAxis) const;
-    // Where the symbols go, a symbol a pixel, when the grid tells that of
-    // every point that has one; none when the points are to be gone through.
-    std::optional<std::vector<double>> GridSymbolMiddles() const;
+    // The symbols of the grid, a symbol a pixel, from their stamped image
+    // in that colour; the image is stamped anew, off the window's thread,
+    // when the grid or the symbol's look has changed, and drawn once
+    // stamped. One pixel of the symbol's size is (sx, sy) in the square.
+    void DrawGridSymbols(const CurvePointGrid& grid, const QColor& colour, double sx, double sy);
+    // Starts the stamping of the grid's symbols as last drawn, unless it
+    // is under way; stamps them here when no thread starts.
+    void StartStampingSymbols();
+    // The image of a stamping job, unless a newer one has started since.
+    void TakeStampedSymbols(std::uint64_t serial, std::shared_ptr<const CurveImage> image);
     // The select pass of a curve drawn from its image, by the grid: the
     // image's pixels and the points listed about the window; false, nothing
     // drawn, when the grid cannot tell of every point within it.
@@ -287,6 +301,7 @@ private:
     std::vector<int> drawnBreaks_;  // of drawnPoints_
     std::shared_ptr<const CurveImage> drawnImage_;  // drawn instead of the points when set
     std::shared_ptr<const CurvePointGrid> drawnGrid_;
+    std::unique_ptr<StampedSymbols> stampedSymbols_;
     std::int64_t pointsLastPaintRead_ = 0;
     std::int64_t pointsLastPickRead_ = 0;
     ColumnExtremes xExtremes_;

@@ -3,7 +3,9 @@
 #include "plot/axis.h"
 #include "plot/curve_image.h"
 #include "plot/curve_point_grid.h"
+#include "plot/curve_point_grid_symbols.h"
 #include "plot/gl_feedback_printer.h"
+#include "plot/gl_projection.h"
 #include "plot/graph_gl_state.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
@@ -15,6 +17,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <optional>
 
@@ -115,6 +118,51 @@ void SelectImagePixels(const CurveImage& image, const PickWindow& window, const 
     }
 }
 
+// Where the context puts a point of the square: its window co-ordinates.
+std::optional<std::pair<double, double>> WindowPoint(double x, double y)
+{
+    double windowX = 0.0;
+    double windowY = 0.0;
+    double depth = 0.0;
+    if (!ProjectToWindow(&windowX, &windowY, &depth, x, y, 0.0)) {
+        return std::nullopt;
+    }
+    return std::pair{windowX, windowY};
+}
+
+// The middle of the grid's middle cell, in the axes' square: where its
+// symbol is drawn to be stamped.
+std::pair<double, double> MiddleCellMiddle(const CurvePointGrid& grid, const AxisFrame& xAxis, const AxisFrame& yAxis)
+{
+    return CellMiddle(grid, grid.columns / 2, grid.rows / 2, xAxis, yAxis);
+}
+
+// How the symbols of the grid's cells fall on the context's pixels; none
+// where the context shows them turned or mirrored.
+std::optional<SymbolLook> GridSymbolLook(const CurvePointGrid& grid, const AxisFrame& xAxis, const AxisFrame& yAxis,
+                                         const LineData& style, double sx, double sy)
+{
+    const auto [x, y] = MiddleCellMiddle(grid, xAxis, yAxis);
+    const auto middle = WindowPoint(x, y);
+    const auto pixelOn = WindowPoint(x + sx, y + sy);
+    if (!middle || !pixelOn) {
+        return std::nullopt;
+    }
+    GLfloat lineWidth = 1.0f;
+    glGetFloatv(GL_LINE_WIDTH, &lineWidth);
+    SymbolLook look{style.GetSymbolKind(),
+                    int(style.GetSymbolSize()),
+                    lineWidth,
+                    pixelOn->first - middle->first,
+                    pixelOn->second - middle->second,
+                    middle->first - std::floor(middle->first),
+                    middle->second - std::floor(middle->second)};
+    if (!(look.scaleX > 0.0 && look.scaleY > 0.0 && std::isfinite(look.phaseX) && std::isfinite(look.phaseY))) {
+        return std::nullopt;
+    }
+    return look;
+}
+
 }  // namespace
 
 void VPlotData::Draw(VGLGraphWidget* widget, DrawMode mode, bool markSelected, bool highlight)
@@ -213,8 +261,10 @@ void VPlotData::DrawRender(VGLGraphWidget* widget, bool markSelected, bool highl
     // An image of the curve's segments draws its line; its points are
     // gone through only for symbols.
     const bool fromImage = drawnImage_ != nullptr;
-    const std::optional<std::vector<double>> symbolMiddles = GetSymbolsShown() ? GridSymbolMiddles() : std::nullopt;
-    const bool symbolsOfVertices = GetSymbolsShown() && !symbolMiddles;
+    const auto frames = AxisFrames();
+    const CurvePointGrid* symbolGrid =
+        GetSymbolsShown() && frames ? SymbolGrid(frames->first, frames->second) : nullptr;
+    const bool symbolsOfVertices = GetSymbolsShown() && symbolGrid == nullptr;
     PlotVertices vertices;
     if ((!fromImage || symbolsOfVertices || GetKeepVertices()) && !BuildVertices(vertices)) {
         return;
@@ -233,8 +283,9 @@ void VPlotData::DrawRender(VGLGraphWidget* widget, bool markSelected, bool highl
         glLineStipple(1, widget->GetStipplePattern(GetPenStyle()));
         glLineWidth(GetWidth());
     }
+    const QColor colour = highlight ? widget->palette().color(QPalette::Highlight) : GetColor();
     if (fromImage) {
-        DrawImage(highlight ? widget->palette().color(QPalette::Highlight) : GetColor());
+        DrawImage(colour);
     }
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_DOUBLE, 0, vertices.xy.data());
@@ -246,10 +297,13 @@ void VPlotData::DrawRender(VGLGraphWidget* widget, bool markSelected, bool highl
         const VVector3D graphSize = widget->GetGraphSize();
         const double sx = 1.0 / (graphSize.x() * widget->width() * 0.01);
         const double sy = 1.0 / (graphSize.y() * widget->height() * 0.01);
-        if (symbolMiddles) {
-            std::vector<int> indices(symbolMiddles->size() / 2);
+        if (symbolGrid != nullptr && SymbolStampsAlike(GetSymbolKind())) {
+            DrawGridSymbols(*symbolGrid, colour, sx, sy);
+        } else if (symbolGrid != nullptr) {
+            const std::vector<double> middles = SymbolMiddles(*symbolGrid, frames->first, frames->second);
+            std::vector<int> indices(middles.size() / 2);
             std::iota(indices.begin(), indices.end(), 0);
-            lineData_.DrawSymbolsGL(sx, sy, indices, symbolMiddles->data());
+            lineData_.DrawSymbolsGL(sx, sy, indices, middles.data());
         } else {
             lineData_.DrawSymbolsGL(sx, sy, SymbolIndices(vertices.drawable, GetSymbolInterval()), vertices.xy.data());
         }
@@ -340,14 +394,80 @@ const CurvePointGrid* VPlotData::SymbolGrid(const AxisFrame& xAxis, const AxisFr
     return grid;
 }
 
-std::optional<std::vector<double>> VPlotData::GridSymbolMiddles() const
+std::shared_ptr<const CurveImage> VPlotData::GetStampedSymbols() const
+{
+    return stampedSymbols_ != nullptr ? stampedSymbols_->image : nullptr;
+}
+
+bool VPlotData::StampingSymbols() const
+{
+    return stampedSymbols_ != nullptr && stampedSymbols_->job != nullptr;
+}
+
+void VPlotData::DrawGridSymbols(const CurvePointGrid& grid, const QColor& colour, double sx, double sy)
 {
     const auto frames = AxisFrames();
-    const CurvePointGrid* grid = frames ? SymbolGrid(frames->first, frames->second) : nullptr;
-    if (grid == nullptr) {
-        return std::nullopt;
+    const std::optional<SymbolLook> look =
+        frames ? GridSymbolLook(grid, frames->first, frames->second, lineData_, sx, sy) : std::nullopt;
+    if (!look) {
+        return;
     }
-    return SymbolMiddles(*grid, frames->first, frames->second);
+    if (stampedSymbols_ == nullptr) {
+        stampedSymbols_ = std::make_unique<StampedSymbols>();
+    }
+    StampedSymbols& stamped = *stampedSymbols_;
+    // The symbol is drawn once for a look, the rest stamped.
+    if (!(stamped.look == *look) || stamped.symbol.covered.empty()) {
+        const auto [x, y] = MiddleCellMiddle(grid, frames->first, frames->second);
+        stamped.symbol = DrawnSymbolPixels(look->kind, look->size, sx, sy, x, y);
+        stamped.look = *look;
+    }
+    if (!stamped.ImageShows(&grid)) {
+        StartStampingSymbols();
+    }
+    // Until its stamping ends, a new image's symbols are not drawn.
+    if (stamped.ImageShows(&grid)) {
+        DrawCurveImage(*stamped.image, colour, frames->first, frames->second);
+    }
+}
+
+void VPlotData::StartStampingSymbols()
+{
+    StampedSymbols& stamped = *stampedSymbols_;
+    if (stamped.job != nullptr && stamped.job->Stamps(drawnGrid_.get(), stamped.symbol)) {
+        return;
+    }
+    stamped.superseded.Supersede(std::move(stamped.job));
+    auto job = std::make_unique<SymbolStampJob>(++stamped.jobsStarted, drawnGrid_, stamped.symbol);
+    SymbolStampJob* running = job.get();
+    const auto stamp = [this, running] {
+        std::shared_ptr<const CurveImage> image = StampSymbols(*running->grid, running->symbol);
+        QueueHandedOver(this, [this, serial = running->serial, image] { TakeStampedSymbols(serial, image); });
+    };
+    if (StartBackgroundJob(*job, this, stamp, [this] { stampedSymbols_->superseded.JoinEnded(); })) {
+        stamped.job = std::move(job);
+        return;
+    }
+    // No thread: the stamping costs no more than the picture's pixels.
+    stamped.image = StampSymbols(*drawnGrid_, stamped.symbol);
+    stamped.imageGrid = drawnGrid_;
+    stamped.imageSymbol = stamped.symbol;
+}
+
+void VPlotData::TakeStampedSymbols(std::uint64_t serial, std::shared_ptr<const CurveImage> image)
+{
+    StampedSymbols& stamped = *stampedSymbols_;
+    if (stamped.job == nullptr || stamped.job->serial != serial) {
+        return;
+    }
+    stamped.image = std::move(image);
+    stamped.imageGrid = stamped.job->grid;
+    stamped.imageSymbol = stamped.job->symbol;
+    // Its thread has handed the image over and is ending.
+    stamped.superseded.Supersede(std::move(stamped.job));
+    if (GetLayer() != nullptr && GetLayer()->GetGraph() != nullptr) {
+        GetLayer()->GetGraph()->update();
+    }
 }
 
 void VPlotData::DrawSelect(VGLGraphWidget* widget)

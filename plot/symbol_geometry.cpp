@@ -1,7 +1,14 @@
 #include "plot/symbol_geometry.h"
 
+#include "plot/gl_projection.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -12,6 +19,8 @@ constexpr int kCircleVertices = 60;
 constexpr double kTriangleHeightFactor = 0.866025;
 constexpr double kDiamondFactor = 0.7071135624381276;
 constexpr double kStarCrossFactor = 0.7071;
+
+thread_local std::uint64_t verticesMade = 0;
 
 struct Point {
     double x;
@@ -74,29 +83,7 @@ void AddPlus(SymbolBatch& batch, double hx, double hy, double x, double y)
     AddSegment(batch.segments, {x - hx, y}, {x + hx, y});
 }
 
-}  // namespace
-
-void SymbolBatch::ReserveLike(std::size_t count, std::size_t trianglesBefore, std::size_t segmentsBefore)
-{
-    triangles.reserve(triangles.size() + count * (triangles.size() - trianglesBefore));
-    segments.reserve(segments.size() + count * (segments.size() - segmentsBefore));
-}
-
-void AppendSymbols(SymbolBatch& batch, int kind, int size, double sx, double sy, const std::vector<int>& indices,
-                   const double* vertices)
-{
-    for (std::size_t i = 0; i < indices.size(); ++i) {
-        const std::size_t trianglesBefore = batch.triangles.size();
-        const std::size_t segmentsBefore = batch.segments.size();
-        const std::size_t at = std::size_t(2 * indices[i]);
-        AppendSymbol(batch, kind, size, sx, sy, vertices[at], vertices[at + 1]);
-        if (i == 0) {
-            batch.ReserveLike(indices.size() - 1, trianglesBefore, segmentsBefore);
-        }
-    }
-}
-
-void AppendSymbol(SymbolBatch& batch, int kind, int size, double sx, double sy, double x, double y)
+void AppendShape(SymbolBatch& batch, int kind, int size, double sx, double sy, double x, double y)
 {
     const double s = size;
     const bool filled = kind >= 0 && kind <= 3;
@@ -144,6 +131,40 @@ void AppendSymbol(SymbolBatch& batch, int kind, int size, double sx, double sy, 
     }
 }
 
+}  // namespace
+
+void SymbolBatch::ReserveLike(std::size_t count, std::size_t trianglesBefore, std::size_t segmentsBefore)
+{
+    triangles.reserve(triangles.size() + count * (triangles.size() - trianglesBefore));
+    segments.reserve(segments.size() + count * (segments.size() - segmentsBefore));
+}
+
+void AppendSymbols(SymbolBatch& batch, int kind, int size, double sx, double sy, const std::vector<int>& indices,
+                   const double* vertices)
+{
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        const std::size_t trianglesBefore = batch.triangles.size();
+        const std::size_t segmentsBefore = batch.segments.size();
+        const std::size_t at = std::size_t(2 * indices[i]);
+        AppendSymbol(batch, kind, size, sx, sy, vertices[at], vertices[at + 1]);
+        if (i == 0) {
+            batch.ReserveLike(indices.size() - 1, trianglesBefore, segmentsBefore);
+        }
+    }
+}
+
+void AppendSymbol(SymbolBatch& batch, int kind, int size, double sx, double sy, double x, double y)
+{
+    const std::size_t before = batch.triangles.size() + batch.segments.size();
+    AppendShape(batch, kind, size, sx, sy, x, y);
+    verticesMade += (batch.triangles.size() + batch.segments.size() - before) / 2;
+}
+
+std::uint64_t SymbolVerticesMadeOnThisThread()
+{
+    return verticesMade;
+}
+
 void DrawSymbolBatch(const SymbolBatch& batch)
 {
     if (batch.IsEmpty()) {
@@ -167,4 +188,84 @@ void DrawSymbolBatch(const SymbolBatch& batch)
     if (!arrayWasOn) {
         glDisableClientState(GL_VERTEX_ARRAY);
     }
+}
+
+namespace {
+
+// The state a symbol drawn alone into an image of its own is drawn in: the
+// context's matrices and viewport, without its clips, tests and blending,
+// in white on clear; the state is given back as it was.
+class AloneDrawingState {
+public:
+    AloneDrawingState()
+    {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+        for (GLenum capability : {GLenum(GL_CLIP_PLANE0), GLenum(GL_CLIP_PLANE1), GLenum(GL_CLIP_PLANE2),
+                                  GLenum(GL_CLIP_PLANE3), GLenum(GL_CLIP_PLANE4), GLenum(GL_CLIP_PLANE5),
+                                  GLenum(GL_BLEND), GLenum(GL_DEPTH_TEST), GLenum(GL_ALPHA_TEST),
+                                  GLenum(GL_STENCIL_TEST), GLenum(GL_SCISSOR_TEST), GLenum(GL_LINE_STIPPLE),
+                                  GLenum(GL_POLYGON_STIPPLE), GLenum(GL_TEXTURE_2D), GLenum(GL_LIGHTING),
+                                  GLenum(GL_FOG), GLenum(GL_COLOR_LOGIC_OP), GLenum(GL_CULL_FACE)}) {
+            glDisable(capability);
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    }
+    ~AloneDrawingState()
+    {
+        glPopClientAttrib();
+        glPopAttrib();
+    }
+    AloneDrawingState(const AloneDrawingState&) = delete;
+    AloneDrawingState& operator=(const AloneDrawingState&) = delete;
+};
+
+}  // namespace
+
+SymbolPixels DrawnSymbolPixels(int kind, int size, double sx, double sy, double x, double y)
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    double middle[3] = {};
+    double corner[3] = {};
+    if (context == nullptr || !ProjectToWindow(&middle[0], &middle[1], &middle[2], x, y, 0.0) ||
+        !ProjectToWindow(&corner[0], &corner[1], &corner[2], x + sx, y + sy, 0.0)) {
+        return {};
+    }
+    const GLMatrices matrices = GetGLMatrices();
+    GLfloat lineWidth = 1.0f;
+    glGetFloatv(GL_LINE_WIDTH, &lineWidth);
+    // Room for the shape's reach, its lines' width and a pixel about.
+    const double scale = std::max(std::abs(corner[0] - middle[0]), std::abs(corner[1] - middle[1]));
+    const int reach = int(std::ceil(size * scale + lineWidth)) + 2;
+    const int side = 2 * reach + 1;
+    const int left = int(std::floor(middle[0])) - reach;
+    const int bottom = int(std::floor(middle[1])) - reach;
+    const int width = matrices.viewport[0] + matrices.viewport[2];
+    const int height = matrices.viewport[1] + matrices.viewport[3];
+    if (!(std::isfinite(scale) && left >= 0 && bottom >= 0 && left + side <= width && bottom + side <= height)) {
+        return {};
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    // Drawn where the context would draw it, through the same matrices, so
+    // that its pixels are those of every symbol the context draws.
+    QOpenGLFramebufferObject target(width, height);
+    std::vector<unsigned char> rgba(std::size_t(4 * side * side), 0);
+    if (target.bind()) {
+        const AloneDrawingState alone;
+        SymbolBatch batch;
+        AppendSymbol(batch, kind, size, sx, sy, x, y);
+        DrawSymbolBatch(batch);
+        glReadPixels(left, bottom, side, side, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    }
+    context->functions()->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    SymbolPixels pixels{side, side, reach, reach, std::vector<unsigned char>(std::size_t(side * side), 0)};
+    for (std::size_t pixel = 0; pixel < pixels.covered.size(); ++pixel) {
+        pixels.covered[pixel] = rgba[4 * pixel + 3] != 0 ? 1 : 0;
+    }
+    return pixels;
 }

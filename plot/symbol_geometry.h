@@ -13,6 +13,7 @@
 // arm s/2; star the plus and a cross of arm 0.7071 s/2. Other kinds add
 // nothing.
 
+#include <cstdint>
 #include <vector>
 
 struct SymbolBatch {
@@ -34,3 +35,36 @@ void AppendSymbols(SymbolBatch& batch, int kind, int size, double sx, double sy,
 // Draws the batch in the current colour, polygons filled whatever the
 // polygon mode (which is restored). A GL context must be current.
 void DrawSymbolBatch(const SymbolBatch& batch);
+
+// The vertices the symbols appended on the calling thread have made, over
+// the thread's life.
+std::uint64_t SymbolVerticesMadeOnThisThread();
+
+// Whether the context draws a symbol of the kind with the same pixels
+// wherever it lies, at the same place in a pixel: the filled shapes, whose
+// corners the rasteriser snaps to its fixed steps. The ends of lines it
+// rounds by where they lie, a pixel more or less.
+constexpr bool SymbolStampsAlike(int kind)
+{
+    return kind >= 0 && kind <= 3;
+}
+
+// One symbol's pixels, as a context drew it about a point.
+struct SymbolPixels {
+    int columns = 0;
+    int rows = 0;
+    // The pixel that holds the point the symbol was drawn about.
+    int middleColumn = 0;
+    int middleRow = 0;
+    std::vector<unsigned char> covered;  // a byte a pixel, rows upwards: 1 where the symbol covers it
+
+    bool operator==(const SymbolPixels&) const = default;
+};
+
+// The pixels of one symbol as the current context draws it in its line
+// width and matrices about the point (x, y), (sx, sy) being a pixel of the
+// symbol's size: drawn alone into an image of its own and read about the
+// pixel holding the point, the context's state left as it was. None
+// without a current context, or where the symbol's pixels leave the
+// context's.
+SymbolPixels DrawnSymbolPixels(int kind, int size, double sx, double sy, double x, double y);

@@ -6,8 +6,9 @@
 // held at once (window_thread_holds.h): a paint of the graph
 // ("paint_hold_s"), a click of its "Data" mode with the picked point's
 // values shown ("click_hold_s") and a move of its cross-hair with the pick
-// it makes ("crosshair_hold_s"). The goal is 0.2 s at most on an idle
-// machine.
+// it makes ("crosshair_hold_s"); and the process's peak resident memory
+// ("peak_memory_mb"). The goals are 0.2 s at most on an idle machine and
+// 1 GB at most.
 //
 // On the Release build, on an X display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build-rel/tests/viewer/viewer_bench
@@ -17,6 +18,7 @@
 #include "plot/graph_widget.h"
 #include "plot/plot_data.h"
 #include "tests/plot/plot_test_support.h"
+#include "tests/viewer/peak_memory.h"
 #include "tests/viewer/window_thread_holds.h"
 #include "viewer/result_graphs.h"
 #include "viewer/seen_curves.h"
@@ -70,6 +72,9 @@ std::unique_ptr<VGLGraphWidget> ShownCurve(const std::shared_ptr<const Curve>& c
     static_cast<void>(QTest::qWaitForWindowExposed(graph.get()));
     QCoreApplication::processEvents();
     WaitUntilCurvesCut(graph.get());
+    // The first paint of the cut curve starts the stamping of its symbols.
+    graph->repaint();
+    static_cast<void>(QTest::qWaitFor([plot] { return !plot->StampingSymbols(); }, 60'000));
     return graph;
 }
 
@@ -114,6 +119,7 @@ void CurveWithSymbols(benchmark::State& state)
         state.counters["paint_hold_s"] = paint;
         state.counters["click_hold_s"] = click;
         state.counters["crosshair_hold_s"] = move;
+        state.counters["peak_memory_mb"] = PeakMemoryMegabytes();
     }
 }
 BENCHMARK(CurveWithSymbols)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);

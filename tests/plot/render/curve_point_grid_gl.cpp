@@ -8,11 +8,16 @@
 #include "plot/curve_image.h"
 #include "plot/curve_point_grid.h"
 #include "plot/curve_resolution.h"
+#include "plot/symbol_geometry.h"
 #include "plot/selected_item.h"
 #include "tests/plot/render/line_graph_fixture.h"
 
+#include <QTest>
+
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -73,15 +78,16 @@ CurveResolution GridResolution(bool logarithmic)
 
 class CurvePointGridGraph : public LineGraphFixture {
 protected:
-    void ShowOnly(VPlotData* plot, bool logarithmic)
+    void ShowOnly(VPlotData* plot, bool logarithmic, double most = kMost)
     {
         up->SetVisible(false, false);
         down->SetVisible(false, false);
         Layer()->AddLinePlot(plot, Qt::black, false, false, false, false);
+        plot->SetVisible(true, false);
         for (int axis = 0; axis < 2; ++axis) {
             Layer()->GetAxis(axis)->SetScaleType(logarithmic ? 1 : 0, false);
             Layer()->GetAxis(axis)->GetAxisData().SetMin(kLeast);
-            Layer()->GetAxis(axis)->GetAxisData().SetMax(kMost);
+            Layer()->GetAxis(axis)->GetAxisData().SetMax(most);
         }
         graph->UpdateAll();
     }
@@ -178,62 +184,120 @@ TEST_F(CurvePointGridGraph, AGridPickNamesThePointThePassThroughEveryPointNames)
     }
 }
 
+// One look of the symbols: kinds 0 to 3 filled, 4 to 7 their outlines, 8
+// and 9 of lines; the outlines and lines in the curve's width.
+struct SymbolCase {
+    int kind;
+    int size;
+    float width;
+    QColor colour;
+};
+
+std::vector<SymbolCase> SymbolCases()
+{
+    const QColor colours[] = {Qt::black, QColor(200, 30, 40), QColor(20, 90, 220)};
+    std::vector<SymbolCase> cases;
+    for (int kind = 0; kind < 10; ++kind) {
+        int look = kind;
+        for (const int size : {3, 4, 7, 12}) {
+            cases.push_back({kind, size, look % 3 == 2 ? 3.0f : float(1 + look % 2), colours[look % 3]});
+            ++look;
+        }
+    }
+    return cases;
+}
+
 TEST_F(CurvePointGridGraph, ASymbolAPixelDrawsThePictureOfEverySymbolAtItsPixelsMiddle)
 {
     // Clusters and lone points, some beyond the box by less than a symbol
-    // and some far beyond.
+    // and some far beyond; a cell a pixel of the box, as a graph's own
+    // resolution makes it.
+    constexpr double kFrameMost = kLeast + kBoxPixels;
     Points points;
     std::mt19937 random(3);
     std::normal_distribution<double> spread(0.0, 6.0);
-    std::uniform_real_distribution<double> anywhere(kLeast - 30.0, kMost + 30.0);
-    const double middles[][2] = {{40.0, 50.0}, {128.0, 128.0}, {250.0, 5.0}, {3.0, 255.0}};
+    std::uniform_real_distribution<double> anywhere(kLeast - 30.0, kFrameMost + 30.0);
+    const double middles[][2] = {{40.0, 50.0}, {140.0, 140.0}, {270.0, 5.0}, {3.0, 275.0}};
     for (const auto& middle : middles)
         for (int i = 0; i < 3000; ++i)
             points.Add(middle[0] + spread(random), middle[1] + spread(random));
     for (int i = 0; i < 400; ++i)
         points.Add(anywhere(random), anywhere(random));
-    const AxisFrame frame{kLeast, kMost, false};
+    const AxisFrame frame{kLeast, kFrameMost, false};
     const std::shared_ptr<const CurvePointGrid> grid =
-        MakeCurvePointGrid(points.x, points.y, frame, frame, kCells, kCells, false);
+        MakeCurvePointGrid(points.x, points.y, frame, frame, kBoxPixels, kBoxPixels, false);
     ASSERT_FALSE(grid->everyPointInACell);
+    const auto occupied = std::count(grid->occupied.begin(), grid->occupied.end(), 1);
+    ASSERT_GT(occupied, 2000) << "many symbols, each more vertices than one symbol has";
     const auto image = std::make_shared<const CurveImage>(
-        ClearCurveImage(CurveImageFrame{kLeast, kMost, kLeast, kMost, kCells, kCells}));
+        ClearCurveImage(CurveImageFrame{kLeast, kFrameMost, kLeast, kFrameMost, kBoxPixels, kBoxPixels}));
     // Every point moved to its cell's middle, drawn through every point.
     Points atMiddles;
-    const auto middle = [](double value) {
-        const double cell = std::floor((value - kLeast) / (kMost - kLeast) * kCells);
-        return kLeast + (cell + 0.5) / kCells * (kMost - kLeast);
-    };
+    const auto middle = [](double value) { return std::floor(value - kLeast) + kLeast + 0.5; };
     for (std::size_t i = 0; i < points.x.size(); ++i)
         atMiddles.Add(middle(points.x[i]), middle(points.y[i]));
 
     // One name, for one legend.
     auto* byGrid = new VPlotData("points", DoubleArray(points.x), DoubleArray(points.y), graph.get());
     auto* everyPoint = new VPlotData("points", DoubleArray(atMiddles.x), DoubleArray(atMiddles.y), graph.get());
-    for (VPlotData* plot : {byGrid, everyPoint}) {
-        plot->SetSymbolsShown(true, false);
-        plot->SetSymbolKind(1);
-    }
     byGrid->SetDrawnPoints({}, {}, image, grid);
     everyPoint->SetDrawnPoints({}, {}, image);
-    ShowOnly(byGrid, false);
-    const QImage ofGrid = Grab();
-    EXPECT_EQ(byGrid->GetPointsLastPaintRead(), 0) << "the symbols read no point";
-    byGrid->SetVisible(false, false);
-    ShowOnly(everyPoint, false);
-    const QImage ofEveryPoint = Grab();
-    EXPECT_EQ(everyPoint->GetPointsLastPaintRead(), int(points.x.size()));
-
-    int differ = 0;
-    int inked = 0;
-    for (int row = 0; row < ofGrid.height(); ++row) {
-        for (int column = 0; column < ofGrid.width(); ++column) {
-            differ += ofGrid.pixel(column, row) != ofEveryPoint.pixel(column, row) ? 1 : 0;
-            inked += IsBlack(ofGrid.pixel(column, row)) ? 1 : 0;
+    for (const SymbolCase& look : SymbolCases()) {
+        SCOPED_TRACE(testing::Message() << "kind " << look.kind << ", size " << look.size << ", width " << look.width
+                                        << ", " << look.colour.name().toStdString());
+        for (VPlotData* plot : {byGrid, everyPoint}) {
+            plot->SetSymbolsShown(true, false);
+            plot->SetSymbolKind(look.kind);
+            plot->SetSymbolSize(float(look.size), false);
+            plot->SetWidth(look.width, false);
         }
+        ShowOnly(byGrid, false, kFrameMost);
+        byGrid->SetColor(look.colour, false);
+        // The first paint of a new look starts the symbols' stamping, off
+        // the window's thread (unless the symbol's pixels are those already
+        // stamped); they are drawn once it has handed them over.
+        const std::uint64_t verticesBefore = SymbolVerticesMadeOnThisThread();
+        static_cast<void>(Grab());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !byGrid->StampingSymbols(); }, 60'000));
+        const QImage ofGrid = Grab();
+        // The filled shapes are stamped.
+        if (look.kind <= 3) {
+            EXPECT_LE(SymbolVerticesMadeOnThisThread() - verticesBefore, 174u)
+                << "the window's thread makes one symbol's shape at most";
+            ASSERT_NE(byGrid->GetStampedSymbols(), nullptr);
+            EXPECT_NE(byGrid->GetStampedSymbols()->madeOn, std::this_thread::get_id());
+        }
+        EXPECT_EQ(byGrid->GetPointsLastPaintRead(), 0) << "the symbols read no point";
+        byGrid->SetVisible(false, false);
+        ShowOnly(everyPoint, false, kFrameMost);
+        everyPoint->SetColor(look.colour, false);
+        const QImage ofEveryPoint = Grab();
+        EXPECT_EQ(everyPoint->GetPointsLastPaintRead(), int(points.x.size()));
+        everyPoint->SetVisible(false, false);
+
+        // The shapes the box's edges cut are clipped by GL in the picture
+        // drawn through every point, which may round a pixel whose middle
+        // lies on a shape's edge either way there.
+        const int reach = look.size + int(look.width) + 1;
+        const auto nearAnEdge = [reach](int column, int row) {
+            const int inside = std::min({column - kBoxLeft, kBoxLeft + kBoxPixels - 1 - column,
+                                         row - (kBoxBottom - kBoxPixels), kBoxBottom - 1 - row});
+            return inside >= -reach && inside <= reach;
+        };
+        int differ = 0;
+        int differNearAnEdge = 0;
+        int inked = 0;
+        for (int row = 0; row < ofGrid.height(); ++row) {
+            for (int column = 0; column < ofGrid.width(); ++column) {
+                const bool same = ofGrid.pixel(column, row) == ofEveryPoint.pixel(column, row);
+                (nearAnEdge(column, row) ? differNearAnEdge : differ) += same ? 0 : 1;
+                inked += ofGrid.pixel(column, row) == look.colour.rgb() ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differ, 0);
+        EXPECT_LE(differNearAnEdge, 8);
+        EXPECT_GT(inked, 2000) << "the symbols are drawn";
     }
-    EXPECT_EQ(differ, 0);
-    EXPECT_GT(inked, 5000) << "the symbols are drawn";
 }
 
 }  // namespace
