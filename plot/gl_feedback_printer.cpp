@@ -45,7 +45,6 @@ GLFeedbackPrinter::~GLFeedbackPrinter()
     // no file.
     painter_.reset();
     job_.reset();
-    printer_.reset();
 }
 
 void GLFeedbackPrinter::SetBufferSize(int bufferSize)
@@ -113,18 +112,17 @@ void GLFeedbackPrinter::Replay(const ReplayPage& page, FeedbackSurface& surface)
     ReplayFeedback(buffer_.data(), std::min(count_, bufferSize_), records_, page, switches_, surface);
 }
 
-QPainter* GLFeedbackPrinter::StartPrinter()
+QPainter* GLFeedbackPrinter::StartPrinter(QPrinter& printer)
 {
     if (widget_ == nullptr) {
         return nullptr;
     }
     painter_.reset();
     job_.reset();
-    printer_ = std::make_unique<QPrinter>(QPrinter::PrinterResolution);
-    if (!target_->Prepare(*printer_, widget_)) {
+    if (!target_->Prepare(printer, widget_)) {
         return nullptr;
     }
-    job_ = std::make_unique<PrintJob>(*printer_);
+    job_ = std::make_unique<PrintJob>(printer);
     QPagedPaintDevice* device = job_->Device();
     if (device == nullptr) {
         return nullptr;

@@ -13,9 +13,9 @@
 // Use: construct the printer on the graph widget (the widget's GL context
 // gets the buffer), hand it to the widget, let the widget draw its
 // feedback pass, store the pass's value count (negative when the buffer
-// overflowed), then StartPrinter. The printer owns the buffer, the records,
-// the printer and the painter; the painter ends the job when the printer
-// is deleted.
+// overflowed), then StartPrinter on the QPrinter to print with, which must
+// outlive the job. The printer owns the buffer, the records and the
+// painter; the painter ends the job when the printer is deleted.
 
 #include "plot/feedback_replay.h"
 
@@ -51,11 +51,12 @@ public:
     virtual void MarkText(double x, double y, double z, int id, const QString& text, const QFont& font, bool flag,
                           int a, int b);
 
-    // Prepares the printer through the print target, opens a painter on it
+    // Prepares the QPrinter through the print target, opens a painter on it
     // and replays the buffer onto it, the widget fitted to the page keeping
     // its aspect ratio. Returns the painter for further drawing, or null
-    // when the job was cancelled or the painter could not start.
-    virtual QPainter* StartPrinter();
+    // when the job was cancelled or the painter could not start. The
+    // QPrinter keeps what the target set, for the caller's next job.
+    virtual QPainter* StartPrinter(QPrinter& printer);
     // Ends the painting StartPrinter started and completes the job (a PDF
     // file written, print_job.h); the job's failure, empty when it printed
     // or was cancelled.
@@ -88,8 +89,7 @@ private:
     void DeclareFeedbackBuffer();
 
     std::unique_ptr<QPainter> painter_;
-    std::unique_ptr<QPrinter> printer_;
-    std::unique_ptr<PrintJob> job_;  // on printer_
+    std::unique_ptr<PrintJob> job_;  // on the QPrinter StartPrinter was given
     QWidget* widget_;
     int bufferSize_ = 0;
     int count_ = 0;

@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QTextStream>
 
 #include <memory>

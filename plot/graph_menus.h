@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QString>
 
+#include <memory>
+
 class DlgAboutBase;
 class DlgAxesProperties;
 class DlgDatasets;
@@ -26,6 +28,7 @@ class GLFeedbackPrinter;
 class PlotDataBase;
 class QPainter;
 class QPixmap;
+class QPrinter;
 class VContourPlot;
 class VGLGraphWidget;
 class VGraphLayer;
@@ -127,6 +130,7 @@ class VMenuFile : public VGraphMenu {
 
 public:
     VMenuFile(VGLGraphWidget* graph, const char* name);
+    ~VMenuFile() override;
 
     // 1 when the last import made a data set, else 0.
     int GetImportResult() const { return importResult_; }
@@ -166,7 +170,11 @@ private:
     // The plots' raster (with the shaded regions) under the printed page,
     // combined with it by a bitwise AND.
     void PrintRasterUnder(QPainter& painter, const GLFeedbackPrinter& printer) const;
+    // The graph's printer, made at its first print and kept: each print
+    // after it skips the printer's set-up and offers what the last left.
+    QPrinter& Printer();
 
+    std::unique_ptr<QPrinter> printer_;
     int importResult_ = 0;
     bool showDataSetsAfterImport_ = true;
     QString importFilter_;

@@ -41,6 +41,16 @@ public:
 
 }  // namespace
 
+VMenuFile::~VMenuFile() = default;
+
+QPrinter& VMenuFile::Printer()
+{
+    if (printer_ == nullptr) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::PrinterResolution);
+    }
+    return *printer_;
+}
+
 void VMenuFile::PrintGraph()
 {
     bool vectorPrintable = true;
@@ -76,7 +86,7 @@ void VMenuFile::DrawTextBoxes(QPainter& painter) const
 void VMenuFile::PrintImage()
 {
     VGLGraphWidget* graph = GetGraph();
-    QPrinter printer(QPrinter::PrinterResolution);
+    QPrinter& printer = Printer();
     DialogPrintTarget target;
     if (!target.Prepare(printer, this)) {
         return;
@@ -119,7 +129,7 @@ void VMenuFile::PrintFeedback(bool vectorPrintable)
     } else if (count == 0) {
         ShowPlotMessage(QStringLiteral("OpenGL error, cannot print."), graph);
     } else {
-        painter = printer->StartPrinter();
+        painter = printer->StartPrinter(Printer());
     }
     if (painter != nullptr && !vectorPrintable) {
         PrintRasterUnder(*painter, *printer);

@@ -252,6 +252,43 @@ TEST_F(FileMenu, AGraphWithA3DLayerPrintsItsImageEvenWithShading)
     EXPECT_GT(QFileInfo(path).size(), 1000);
 }
 
+// The printer is the graph's own, made once: a second print, drawn from the
+// feedback pass or from the image of a 3-D graph, opens the dialog on the
+// printer as the first print left it, and prints where it is then sent.
+TEST_F(FileMenu, ASecondPrintOffersThePrinterAsTheFirstLeftIt)
+{
+    auto surface = std::make_unique<PrintSpyGraph<VGLGraphWidget3D>>(nullptr, "X", "Y", "Z", 8, "surface");
+    Show(surface.get());
+    const struct {
+        const char* what;
+        VGLGraphWidget* graph;
+    } cases[] = {{"a line graph", graph.get()}, {"a 3-D graph", surface.get()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList paths{Path(QStringLiteral("first %1.pdf").arg(c.what)),
+                                Path(QStringLiteral("second %1.pdf").arg(c.what))};
+        QStringList offered;
+        dialogs.otherDialogs = [&](QDialog& dialog) {
+            auto* print = qobject_cast<QPrintDialog*>(&dialog);
+            if (print == nullptr || offered.size() >= paths.size()) {
+                return int(QDialog::Rejected);
+            }
+            offered.append(print->printer()->outputFileName());
+            print->printer()->setOutputFormat(QPrinter::PdfFormat);
+            print->printer()->setOutputFileName(paths[offered.size() - 1]);
+            return int(QDialog::Accepted);
+        };
+        for (int print = 0; print < 2; ++print) {
+            c.graph->GetMenuFile()->FindItem(4502)->trigger();
+        }
+        ASSERT_EQ(offered.size(), 2);
+        EXPECT_EQ(offered[1], paths[0]);
+        for (const QString& path : paths) {
+            EXPECT_TRUE(ReadAll(path).startsWith("%PDF")) << path.toStdString();
+        }
+    }
+}
+
 TEST_F(FileMenu, SaveAsTemplateWritesOnlyAfterTheDialogAndTheOverwriteQuestion)
 {
     QSignalSpy saved(Menu(), &VMenuFile::TemplateSaved);

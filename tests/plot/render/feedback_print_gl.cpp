@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -128,7 +129,8 @@ TEST_F(FeedbackPrinting, AGraphPrintsToAPdfFileWithoutADialog)
         GLFeedbackPrinter printer(1 << 18, graph.get());
         ASSERT_GT(DrawFeedbackPass(printer), 0);
         printer.SetPrintTarget(std::make_unique<PdfFilePrintTarget>(path));
-        QPainter* painter = printer.StartPrinter();
+        QPrinter target(QPrinter::PrinterResolution);
+        QPainter* painter = printer.StartPrinter(target);
         ASSERT_NE(painter, nullptr);
         EXPECT_TRUE(painter->isActive());
         EXPECT_EQ(printer.FinishPrinter(), QString());
@@ -148,7 +150,8 @@ TEST_F(FeedbackPrinting, AGraphPrintedToAPdfFileThatCannotBeWrittenSaysWhy)
         GLFeedbackPrinter printer(1 << 18, graph.get());
         ASSERT_GT(DrawFeedbackPass(printer), 0);
         printer.SetPrintTarget(std::make_unique<PdfFilePrintTarget>(place.path));
-        printer.StartPrinter();
+        QPrinter target(QPrinter::PrinterResolution);
+        printer.StartPrinter(target);
         EXPECT_EQ(printer.FinishPrinter(), place.failure);
         EXPECT_FALSE(QFileInfo(place.path).isFile());
     }
