@@ -52,15 +52,10 @@ void ChooseHeadlessEnvironment(const CommandLineOptions& options)
     }
 }
 
-}  // namespace
-
-int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
+// The application's session, from its making to its end; sets `endNow`
+// when the program is to end at once once the application has gone.
+int RunSession(int& argc, char** argv, const CommandLineOptions& options, bool& endNow)
 {
-    ChooseHeadlessEnvironment(options);
-    SetOpenGLApplicationAttributes();
-    // A window's first show asks Qt for the session bus.
-    if (!options.batch && !PrepareToolkitBus())
-        return kNoPaintingThreadStatus;
     GuardedApplication application(argc, argv);
     // A batch run paints nothing; a window cannot paint without these threads.
     if (!options.batch && !PrepareWindowPainting())
@@ -110,8 +105,28 @@ int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
     const int status = application.exec();
     // Only a request the window has answered, its run (if any) ended.
     if (!options.batch && answered && window && !window->IsRunActive())
-        EndAnsweredTerminationAtOnce(status);
-    delete window;
+        endNow = EndAnsweredTerminationAtOnce(status) == AnsweredEnd::kOnceTheApplicationHasGone;
+    // Left whole to the system when the program ends at once: freeing a
+    // large mesh's windows would hold the end for seconds.
+    if (!endNow)
+        delete window;
     UnregisterNetcdfFileCheck();
+    return status;
+}
+
+}  // namespace
+
+int RunApplication(int& argc, char** argv, const CommandLineOptions& options)
+{
+    ChooseHeadlessEnvironment(options);
+    SetOpenGLApplicationAttributes();
+    // A window's first show asks Qt for the session bus.
+    if (!options.batch && !PrepareToolkitBus())
+        return kNoPaintingThreadStatus;
+    bool endNow = false;
+    const int status = RunSession(argc, argv, options, endNow);
+    // The toolkit has handed the clipboard on as the application went.
+    if (endNow)
+        EndNow(status);
     return status;
 }

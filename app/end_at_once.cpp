@@ -9,12 +9,17 @@
 
 #include <unistd.h>
 
-void EndAnsweredTerminationAtOnce(int status)
+AnsweredEnd EndAnsweredTerminationAtOnce(int status)
 {
     if (FileWritingsUnderWay() != 0)
-        return;
+        return AnsweredEnd::kOrdinary;
     if (QGuiApplication::clipboard()->ownsClipboard())
-        return;
+        return AnsweredEnd::kOnceTheApplicationHasGone;
+    EndNow(status);
+}
+
+void EndNow(int status)
+{
     std::fflush(nullptr);
     ::_exit(status);
 }
