@@ -13,6 +13,8 @@
 //   field edited      the Geometry page shown, and a number typed into its
 //                     Z(max) field, which still has the keyboard focus: the
 //                     page has not stored it yet
+//   field copied      field edited, and then a text copied to the
+//                     clipboard: the program holds the clipboard
 //   checking edited   edited, then the Geometry page asked for, which waits
 //                     for the check of the workspace's netCDF-4 hydro file
 //                     (printed before the page is asked for: the check's
@@ -44,6 +46,7 @@
 #include "workspace/workspace_data.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -143,8 +146,20 @@ private:
             WatchRun();
         else if (state_ == QStringLiteral("save question") && BoxOpenSaying(QStringLiteral("Save Workspace File ?")))
             Reached();
-        else if (state_ == QStringLiteral("field edited") && TypedIntoTheGeometryPage())
-            Reached();
+        else if (EditsAField() && TypedIntoTheGeometryPage())
+            ReachedWithAField();
+    }
+
+    bool EditsAField() const
+    {
+        return state_ == QStringLiteral("field edited") || state_ == QStringLiteral("field copied");
+    }
+
+    void ReachedWithAField()
+    {
+        if (state_ == QStringLiteral("field copied"))
+            QGuiApplication::clipboard()->setText(QStringLiteral("Z(max) = 2"));
+        Reached();
     }
 
     // Once the page shows: a number typed as a user types it, the field
@@ -173,7 +188,7 @@ private:
         TSMainWindow& window = *MainWindow();
         if (state_ == QStringLiteral("blocked"))
             HoldTheWindowsThread();
-        if (state_ == QStringLiteral("field edited")) {
+        if (EditsAField()) {
             didevod::test::ClickLater(VisibleWidget<QPushButton>("m_geometryButton"));
             return;
         }

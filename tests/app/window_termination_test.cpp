@@ -9,6 +9,7 @@
 #include "tests/app/large_start_meshes.h"
 #include "tests/app/long_image_workspace.h"
 #include "tests/app/user_environment.h"
+#include "tests/app/virtual_screen.h"
 #include "tests/app/window_run_start.h"
 #include "tests/support/file_text.h"
 #include "tests/support/signalled_program.h"
@@ -22,6 +23,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -63,9 +65,12 @@ void ExpectRunFilesComplete(const fs::path& runDirectory)
 // Starts the program on `workspace` and waits until the scripted user says
 // it has reached `state`; what the program wrote until then.
 std::string StartInState(QProcess& program, const std::string& state, const ConfiguredUser& user,
-                         const fs::path& workspace, const fs::path& dir, const fs::path& out)
+                         const fs::path& workspace, const fs::path& dir, const fs::path& out,
+                         const VirtualScreen* screen = nullptr)
 {
     QProcessEnvironment environment = ScriptedWindowEnvironment(user, dir / "atomic_data", out);
+    if (screen != nullptr)
+        environment.insert(EnvironmentOnScreen(screen->Display(), user.home.Path()));
     environment.insert(QStringLiteral("DIDEVOD_WINDOW_STATE"), QString::fromStdString(state));
     // Without the tool's directory the window starts with a notice that says so.
     if (state == "notice held")
@@ -154,25 +159,36 @@ int LargeBlocksFreedAfterTheRequest(const std::string& output)
 // A request answered (nothing left to write, the lines saying what was not
 // saved out) ends the program at once: the memory of a large mesh the
 // Geometry page read is the system's to take back, not given back block by
-// block. The edit's line and status stay those of an ordinary end.
+// block, also while the program holds the clipboard (on an X screen, where
+// the toolkit hands the copy on as the application goes). The edit's line
+// and status stay those of an ordinary end.
 TEST(WindowTermination, AnAnsweredRequestLeavesALargeMeshsMemoryToTheSystem)
 {
     const ConfiguredUser user;
-    TempDir dir, out;
-    const fs::path workspace = WorkspaceFor("field edited", dir.path());
-    // The example's slab in zones enough for arrays of megabytes.
-    ASSERT_TRUE(WriteMesh(PlanarSlab(400000), dir.path() / "data" / "exodus_1d.exo", false));
-    QProcess program;
-    std::string output = StartInState(program, "field edited", user, workspace, dir.path(), out.path());
-    ASSERT_NE(output.find("state: field edited"), std::string::npos) << output;
+    for (const std::string state : {"field edited", "field copied"}) {
+        SCOPED_TRACE(state);
+        std::optional<VirtualScreen> screen;
+        if (state == "field copied") {
+            screen.emplace();
+            ASSERT_FALSE(screen->Display().isEmpty()) << "no virtual X screen";
+        }
+        TempDir dir, out;
+        const fs::path workspace = WorkspaceFor(state, dir.path());
+        // The example's slab in zones enough for arrays of megabytes.
+        ASSERT_TRUE(WriteMesh(PlanarSlab(400000), dir.path() / "data" / "exodus_1d.exo", false));
+        QProcess program;
+        std::string output = StartInState(program, state, user, workspace, dir.path(), out.path(),
+                                          screen ? &*screen : nullptr);
+        ASSERT_NE(output.find("state: " + state), std::string::npos) << output;
 
-    const bool ended = SignalAndAwaitEnd(program, SIGTERM, 10000);
-    ASSERT_TRUE(ended) << "still running 10 s after the request";
-    output += program.readAllStandardOutput().toStdString();
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0) << output;
-    EXPECT_NE(output.find("The workspace's edits were not saved."), std::string::npos) << output;
-    EXPECT_EQ(LargeBlocksFreedAfterTheRequest(output), 0) << output;
+        const bool ended = SignalAndAwaitEnd(program, SIGTERM, 10000);
+        ASSERT_TRUE(ended) << "still running 10 s after the request";
+        output += program.readAllStandardOutput().toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << output;
+        EXPECT_NE(output.find("The workspace's edits were not saved."), std::string::npos) << output;
+        EXPECT_EQ(LargeBlocksFreedAfterTheRequest(output), 0) << output;
+    }
 }
 
 // A request that the window's thread cannot end the program for ends it all
