@@ -17,6 +17,7 @@
 #include "plot/graph_tool_bars.h"
 #include "plot/graph_widget.h"
 #include "plot/plot_data.h"
+#include "plot/plot_message.h"
 #include "tests/plot/plot_test_support.h"
 #include "tests/viewer/peak_memory.h"
 #include "tests/viewer/window_thread_holds.h"
@@ -89,6 +90,10 @@ QPoint ActionPoint(const VGLGraphWidget& graph, int action)
 void CurveWithSymbols(benchmark::State& state)
 {
     PlotTestApplication();
+    // A click where more points lie than a pick can name says so in a box
+    // the user closes: counted here, not waited on.
+    int crowdedMessages = 0;
+    SetPlotMessageSink([&crowdedMessages](const QString&, QWidget*) { ++crowdedMessages; });
     const std::unique_ptr<VGLGraphWidget> graph = ShownCurve(LargeCurve(state.range(0) != 0), state.range(1) != 0);
     state.SetLabel(std::string(state.range(0) != 0 ? "scatter" : "rising") +
                    (state.range(1) != 0 ? ", symbols" : ", no symbols"));
@@ -120,6 +125,8 @@ void CurveWithSymbols(benchmark::State& state)
         state.counters["click_hold_s"] = click;
         state.counters["crosshair_hold_s"] = move;
         state.counters["peak_memory_mb"] = PeakMemoryMegabytes();
+        state.counters["crowded_messages"] = crowdedMessages;
     }
+    SetPlotMessageSink({});
 }
 BENCHMARK(CurveWithSymbols)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
