@@ -586,21 +586,24 @@ void TSMainWindow::PlaceWithinScreen()
 void TSMainWindow::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    PlaceOnceFramed();
+    PlaceForFrame();
 }
 
 void TSMainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!placedWithFrame_)
-        WhenFramed(*this, [this] { PlaceOnceFramed(); });
+    if (!frameWatched_) {
+        frameWatched_ = true;
+        WhenFramed(*this, [this] { PlaceForFrame(); });
+    }
 }
 
-void TSMainWindow::PlaceOnceFramed()
+void TSMainWindow::PlaceForFrame()
 {
-    if (placedWithFrame_ || WindowFrame(*this).isNull())
+    const QMargins frame = WindowFrame(*this);
+    if (frame.isNull() || frame == placedForFrame_)
         return;
-    placedWithFrame_ = true;
+    placedForFrame_ = frame;
     const QScreen* shownOn = screen();
     if (shownOn != nullptr && !shownOn->availableGeometry().contains(FramedGeometry(*this)))
         PlaceWithinScreen();

@@ -6,6 +6,7 @@
 #include "setup/main_window_services.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QPixmap>
 #include <QString>
 
@@ -173,7 +174,11 @@ private:
     // The usual place and size, within the free area of the window's screen
     // given the frame: the one the platform reports, none before it is shown.
     void PlaceWithinScreen();
-    void PlaceOnceFramed();
+    // Places the window within the screen, frame included, when the frame
+    // differs from the one it was last placed for: a move is also the
+    // manager's answer to a geometry, after which the frame is measured
+    // afresh. A move the user makes keeps the frame, and the window stays.
+    void PlaceForFrame();
     void CreatePages();
     // The scroll area that holds the page host, for the central box.
     static QWidget* CreatePageHostScrollArea(QWidget* pageHost);
@@ -204,7 +209,9 @@ private:
     bool openGLAvailable_ = false;
     bool batch_;
     bool overwrite_ = false;
-    bool placedWithFrame_ = false;
+    // The frame the window was last placed for; whether its frame is watched.
+    QMargins placedForFrame_;
+    bool frameWatched_ = false;
     bool hydroFileRead_ = false;
     QString workspaceDir_;
     QString workspaceName_;

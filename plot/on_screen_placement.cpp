@@ -67,18 +67,24 @@ void WhenFramed(QWidget& window, std::function<void()> place)
     look->setInterval(kFrameLookInterval);
     const auto giveUp = std::chrono::steady_clock::now() + kFrameLookSpan;
     // A manager that frames a window answers in several steps (reparenting,
-    // moving, resizing): the frame counts once two looks in a row agree.
-    auto lastSeen = std::make_shared<QMargins>();
-    QObject::connect(look, &QTimer::timeout, &window, [&window, look, giveUp, lastSeen, place = std::move(place)] {
+    // moving, resizing): a frame counts once two looks in a row agree.
+    struct Looks {
+        QMargins lastSeen;
+        QMargins placedFor;
+    };
+    auto looks = std::make_shared<Looks>();
+    QObject::connect(look, &QTimer::timeout, &window, [&window, look, giveUp, looks, place = std::move(place)] {
         const QMargins frame = IsFramed(window) ? WindowFrame(window) : QMargins();
-        const bool framed = !frame.isNull() && frame == *lastSeen;
-        *lastSeen = frame;
-        if (!framed && window.isVisible() && std::chrono::steady_clock::now() < giveUp)
+        const bool settled = !frame.isNull() && frame == looks->lastSeen;
+        looks->lastSeen = frame;
+        if (settled && frame != looks->placedFor) {
+            looks->placedFor = frame;
+            place();
+        }
+        if (window.isVisible() && std::chrono::steady_clock::now() < giveUp)
             return;
         look->stop();
         look->deleteLater();
-        if (framed)
-            place();
     });
     look->start();
 }

@@ -14,11 +14,13 @@ class QWidget;
 // The frame the window manager has put round `window`, as the platform
 // reports it at this moment: none before the window is shown and framed.
 QMargins WindowFrame(const QWidget& window);
-// Calls `place` once the window manager has framed the shown `window`. On a
-// busy desktop that can come long after the window is shown, and with no
-// event when the manager leaves the window where it is: the frame is looked
-// at a few times a second, for a while, and `place` is never called when
-// nothing frames the window.
+// Calls `place` once the window manager has framed the shown `window`, and
+// again each time its frame settles at other margins. On a busy desktop the
+// frame can come long after the window is shown, with no event when the
+// manager leaves the window where it is, and a look before the manager has
+// granted the window's last geometry measures the frame against that
+// geometry: the frame is looked at a few times a second, for a while, and
+// `place` is never called when nothing frames the window.
 void WhenFramed(QWidget& window, std::function<void()> place);
 // The widget's rectangle with the frame round it: the window manager's frame
 // WindowFrame reports for a window, none for a widget within a window.

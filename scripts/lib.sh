@@ -46,6 +46,30 @@ didevod_build() {
   cmake --build build --parallel "$(nproc)" "${targets[@]}"
 }
 
+# What each failed test of the last ctest run in build/ reported, repeated at
+# the end of the output, where a reader of only its last lines sees it: the
+# ten lines from each of its failures on, or its last fifteen lines when it
+# ended without one; at most 60 lines a test.
+didevod_failed_tests_digest() {
+  local failed=build/Testing/Temporary/LastTestsFailed.log
+  local log=build/Testing/Temporary/LastTest.log
+  [ -f "$failed" ] && [ -f "$log" ] || return 0
+  local name
+  while IFS=: read -r _ name; do
+    echo "What ${name} reported:"
+    awk -v test="Test: ${name}" '
+      index($0, test) && !found { found = 1; next }
+      found && !inside { inside = /^-----/; next }
+      !inside { next }
+      /^<end of output>/ { exit }
+      { last[++count] = $0 }
+      /Failure$/ { left = 10; failures++ }
+      left > 0 { print "  " $0; left-- }
+      END { if (!failures) for (i = (count > 15 ? count - 14 : 1); i <= count; i++) print "  " last[i] }
+    ' "$log" | head -60
+  done <"$failed"
+}
+
 # The test executables of the engine's parallel loops, each with the suites
 # that start threads when the engine may use 8 (each suite run alone with
 # OMP_NUM_THREADS=8, threads counted as they start): the worker pool and the

@@ -105,7 +105,7 @@ bool ScreenIsManaged(const QString& display)
 
 }  // namespace
 
-WindowManager::WindowManager(const QString& display)
+WindowManager::WindowManager(const QString& display, const char* settings)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display);
@@ -116,6 +116,7 @@ WindowManager::WindowManager(const QString& display)
         return;
     settings_.write("TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\n"
                     "IconFont \"fixed\"\nIconManagerFont \"fixed\"\n");
+    settings_.write(settings);
     settings_.close();
     // On a loaded machine twm now and then finds the display it was given
     // unreachable ("unable to open display") while the server answers
@@ -270,32 +271,32 @@ int RequestWindowClose(const QString& display, const std::string& titleStart)
     return asked;
 }
 
-std::optional<QRect> FramedWindowRect(const QString& display, const std::string& title)
+std::optional<FramedWindow> FindFramedWindow(const QString& display, const std::string& title)
 {
     const WindowsMayVanish vanishing;
     ::Display* connection = XOpenDisplay(display.toLatin1().constData());
     if (connection == nullptr)
         return std::nullopt;
-    std::optional<QRect> rect;
+    std::optional<FramedWindow> framed;
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
     if (XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children, &count) != 0) {
-        for (unsigned int i = 0; i < count && !rect; ++i) {
+        for (unsigned int i = 0; i < count && !framed; ++i) {
             XWindowAttributes outer{};
             // A frame holds its client a level or two down.
             if (XGetWindowAttributes(connection, children[i], &outer) == 0 || outer.map_state != IsViewable ||
                 !HoldsTitledWindow(connection, children[i], title, 3))
                 continue;
             const int border = outer.border_width;
-            rect = QRect(outer.x, outer.y, outer.width + 2 * border, outer.height + 2 * border);
+            framed = FramedWindow{QRect(outer.x, outer.y, outer.width + 2 * border, outer.height + 2 * border), border};
         }
         if (children != nullptr)
             XFree(children);
     }
     XCloseDisplay(connection);
-    return rect;
+    return framed;
 }
 
 }  // namespace didevod::test

@@ -42,7 +42,8 @@ QProcessEnvironment EnvironmentOnScreen(const QString& display, const std::files
 // runs.
 class WindowManager {
 public:
-    explicit WindowManager(const QString& display);
+    // `settings`: lines of twm's own settings beyond the fonts it is given.
+    explicit WindowManager(const QString& display, const char* settings = "");
     ~WindowManager();
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
@@ -61,11 +62,15 @@ private:
     bool started_ = false;
 };
 
-// The rectangle on the screen of the outermost window that holds the
-// top-level window titled `title`: its window manager's frame, borders
-// included, or the window itself when nothing frames it; none while no
-// such window is on the screen.
-std::optional<QRect> FramedWindowRect(const QString& display, const std::string& title);
+// The outermost window on the screen that holds the top-level window
+// titled `title`: its window manager's frame, or the window itself when
+// nothing frames it.
+struct FramedWindow {
+    QRect rect;  // borders included
+    int border = 0;
+};
+// None while no such window is on the screen.
+std::optional<FramedWindow> FindFramedWindow(const QString& display, const std::string& title);
 
 // Sends WM_DELETE_WINDOW, as a window manager does when the user closes a
 // window, to every top-level window of `display` whose title begins with
