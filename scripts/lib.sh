@@ -58,7 +58,7 @@ didevod_failed_tests_digest() {
   while IFS=: read -r _ name; do
     echo "What ${name} reported:"
     awk -v test="Test: ${name}" '
-      index($0, test) && !found { found = 1; next }
+      !found && (at = index($0, test)) && at + length(test) - 1 == length($0) { found = 1; next }
       found && !inside { inside = /^-----/; next }
       !inside { next }
       /^<end of output>/ { exit }
