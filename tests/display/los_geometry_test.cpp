@@ -18,6 +18,7 @@
 #include <limits>
 #include <numeric>
 #include <random>
+#include <span>
 
 namespace didevod::test {
 namespace {
@@ -390,6 +391,47 @@ TEST(LosTargetMesh, AStopWhileAPassOverALargeMeshRunsEndsItWithinAPiece)
     };
     for (const MeshPass& pass : cases)
         ExpectEndsWithinAPieceOfAStop(pass);
+}
+
+// A target whose elements are not painted is its box alone: built from one
+// look at each node co-ordinate the box needs, the same box as the whole
+// target's, and no vertices or shell order made and thrown away.
+TEST(LosTargetMesh, AnUnpaintedTargetIsItsBoxFromOneLookAtEachCoordinate)
+{
+    constexpr int kZones = 40000;
+    const HydroMesh line = OrderedLine(kZones);
+    const std::optional<HydroMesh> strip = PaintedMesh(1, 1, line, {});
+    ASSERT_TRUE(strip);
+    std::vector<double> xs(kZones + 1), plane(2 * static_cast<std::size_t>(strip->numNodes));
+    std::iota(xs.begin(), xs.end(), 0.0);
+    std::iota(plane.begin(), plane.end(), 0.0);
+    const struct {
+        int kind;
+        int dimensions;
+        const HydroMesh& mesh;
+        std::span<const double> positions;
+        std::int64_t coordinatesLookedAt;
+    } cases[] = {
+        {1, 1, line, xs, kZones + 1},
+        {2, 1, line, xs, kZones + 1},
+        {3, 1, line, xs, kZones + 1},
+        {4, 2, *strip, plane, 2LL * strip->numNodes},
+        {5, 2, *strip, plane, 2LL * strip->numNodes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        StopAfterItems counted(std::numeric_limits<std::int64_t>::max());
+        const std::optional<LosTarget> box =
+            BuildLosTarget(c.kind, c.dimensions, c.mesh, c.positions, {0, 1}, counted.Stop(), TargetParts::kBoxOnly);
+        const std::optional<LosTarget> whole = BuildLosTarget(c.kind, c.dimensions, c.mesh, c.positions, {0, 1}, {});
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(box->upper, whole->upper);
+        EXPECT_EQ(box->lower, whole->lower);
+        EXPECT_EQ(box->vertices.capacity(), 0u);
+        EXPECT_EQ(box->shellOrder.capacity(), 0u);
+        EXPECT_EQ(counted.Done(), c.coordinatesLookedAt);
+    }
 }
 
 TEST(AlphaColorMap, RegisteredOnceAtHalfOpacityAndNotListed)
