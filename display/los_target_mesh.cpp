@@ -40,7 +40,8 @@ std::optional<std::array<double, 2>> RangeOf(std::span<const double> values, con
     return range;
 }
 
-std::optional<LosTarget> Strip(std::span<const double> xs, double halfHeightFactor, const MeshWorkStop& stop)
+std::optional<LosTarget> Strip(std::span<const double> xs, double halfHeightFactor, TargetParts parts,
+                               const MeshWorkStop& stop)
 {
     const std::optional<std::array<double, 2>> range = RangeOf(xs, stop);
     if (!range)
@@ -50,6 +51,8 @@ std::optional<LosTarget> Strip(std::span<const double> xs, double halfHeightFact
     LosTarget target;
     target.upper = {xmax, h, h};
     target.lower = {xmin, -h, -h};
+    if (parts == TargetParts::kBoxOnly)
+        return target;
     target.vertices.reserve(6 * xs.size());
     for (const double y : {-h, h}) {
         if (!InMeshPieces(xs.size(), stop, [&](std::size_t first, std::size_t end) {
@@ -61,11 +64,9 @@ std::optional<LosTarget> Strip(std::span<const double> xs, double halfHeightFact
     return target;
 }
 
-std::optional<LosTarget> Shells(const HydroMesh& mesh, std::span<const double> xs, const MeshWorkStop& stop)
+std::optional<LosTarget> Shells(const HydroMesh& mesh, std::span<const double> xs, TargetParts parts,
+                                const MeshWorkStop& stop)
 {
-    std::optional<ZoneOrder> order = SortZonesByCentre(mesh, xs, stop);
-    if (!order)
-        return std::nullopt;
     const std::optional<std::array<double, 2>> range = RangeOf(xs, stop);
     if (!range)
         return std::nullopt;
@@ -73,6 +74,11 @@ std::optional<LosTarget> Shells(const HydroMesh& mesh, std::span<const double> x
     LosTarget target;
     target.upper = {xmax, xmax, xmax};
     target.lower = {xmin, xmin, xmin};
+    if (parts == TargetParts::kBoxOnly)
+        return target;
+    std::optional<ZoneOrder> order = SortZonesByCentre(mesh, xs, stop);
+    if (!order)
+        return std::nullopt;
     target.vertices.reserve(order->zones.size());
     if (!InMeshPieces(order->zones.size(), stop, [&](std::size_t first, std::size_t end) {
             for (std::size_t k = first; k < end; ++k) {
@@ -87,11 +93,14 @@ std::optional<LosTarget> Shells(const HydroMesh& mesh, std::span<const double> x
 }
 
 std::optional<LosTarget> Plane(int kind, std::span<const double> positions, int numNodes,
-                               std::array<double, 2> zBounds, const MeshWorkStop& stop)
+                               std::array<double, 2> zBounds, TargetParts parts, const MeshWorkStop& stop)
 {
-    std::optional<std::vector<double>> vertices = NodeCoordinates(positions, numNodes, 2, stop);
-    if (!vertices)
-        return std::nullopt;
+    std::optional<std::vector<double>> vertices;
+    if (parts == TargetParts::kWhole) {
+        vertices = NodeCoordinates(positions, numNodes, 2, stop);
+        if (!vertices)
+            return std::nullopt;
+    }
     const std::optional<std::array<double, 2>> xRange = RangeOf(positions.first(Index(numNodes)), stop);
     const std::optional<std::array<double, 2>> yRange =
         xRange ? RangeOf(positions.subspan(Index(numNodes), Index(numNodes)), stop) : std::nullopt;
@@ -108,7 +117,8 @@ std::optional<LosTarget> Plane(int kind, std::span<const double> positions, int 
         target.upper = {xmax, xmax, ymax};
         target.lower = {xmin, xmin, ymin};
     }
-    target.vertices = std::move(*vertices);
+    if (vertices)
+        target.vertices = std::move(*vertices);
     return target;
 }
 
@@ -154,7 +164,7 @@ std::optional<HydroMesh> PaintedMesh(int kind, int dimensions, const HydroMesh& 
 
 std::optional<LosTarget> BuildLosTarget(int kind, int dimensions, const HydroMesh& fileMesh,
                                         std::span<const double> positions, std::array<double, 2> zBounds,
-                                        const MeshWorkStop& stop)
+                                        const MeshWorkStop& stop, TargetParts parts)
 {
     const int numNodes = fileMesh.numNodes;
     if (kind < kPlanar || kind > kCylindricalRZ || dimensions != DimensionsOf(kind)) {
@@ -169,12 +179,12 @@ std::optional<LosTarget> BuildLosTarget(int kind, int dimensions, const HydroMes
     const std::span<const double> xs = positions.first(Index(numNodes));
     switch (kind) {
     case kPlanar:
-        return Strip(xs, kPlanarHalfHeight, stop);
+        return Strip(xs, kPlanarHalfHeight, parts, stop);
     case kCylindrical:
-        return Strip(xs, kCylinderHalfHeight, stop);
+        return Strip(xs, kCylinderHalfHeight, parts, stop);
     case kSpherical:
-        return Shells(fileMesh, xs, stop);
+        return Shells(fileMesh, xs, parts, stop);
     default:
-        return Plane(kind, positions, numNodes, zBounds, stop);
+        return Plane(kind, positions, numNodes, zBounds, parts, stop);
     }
 }

@@ -37,6 +37,11 @@ struct LosTarget {
 // over the elements.
 std::optional<HydroMesh> PaintedMesh(int kind, int dimensions, const HydroMesh& fileMesh, const MeshWorkStop& stop);
 
+// What of the target is built: the whole, or its box alone (for a target
+// whose elements are not painted: no vertices, no shell order, and no pass
+// over the mesh beyond the one that finds the box).
+enum class TargetParts { kWhole, kBoxOnly };
+
 // The target of geometry `kind` from the node positions (all first
 // coordinates, then all second ones) of a mesh of `dimensions` dimensions;
 // zBounds are the z extent of an XY target, in the file's length unit.
@@ -45,4 +50,4 @@ std::optional<HydroMesh> PaintedMesh(int kind, int dimensions, const HydroMesh& 
 // `stop` ends the sort of the shells or the pass over the nodes.
 std::optional<LosTarget> BuildLosTarget(int kind, int dimensions, const HydroMesh& fileMesh,
                                         std::span<const double> positions, std::array<double, 2> zBounds,
-                                        const MeshWorkStop& stop);
+                                        const MeshWorkStop& stop, TargetParts parts = TargetParts::kWhole);

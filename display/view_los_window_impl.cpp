@@ -48,13 +48,6 @@ std::size_t Index(int value)
     return static_cast<std::size_t>(value);
 }
 
-// Releases the target's arrays (assigning {} would keep their memory).
-void KeepBoxOnly(LosTarget& target)
-{
-    target.vertices = std::vector<double>();
-    target.shellOrder = std::vector<int>();
-}
-
 VVector3D Corner(const std::array<double, 3>& point)
 {
     return VVector3D(point[0], point[1], point[2]);
@@ -328,15 +321,14 @@ std::optional<ViewLOSWindowImpl::PreparedTarget> ViewLOSWindowImpl::PrepareTarge
         if (!positions)
             return;
         prepared.emplace();
+        // An unpainted target is drawn as its box: neither this work nor the
+        // window's thread makes anything that grows with the mesh.
         if (fileMesh_)
             prepared->target = BuildLosTarget(kind, dimensions_, *fileMesh_, *positions, zBounds,
-                                              SelectionDraws::PreparedWorkStopped);
-        std::optional<LosTarget>& target = prepared->target;
-        if (target && !painted) {
-            // An unpainted target is drawn as its box: the window's thread
-            // gets nothing that grows with the mesh.
-            KeepBoxOnly(*target);
-        } else if (target && kind == kCartesianXYKind && sectors > 1 && paintedMesh_) {
+                                              SelectionDraws::PreparedWorkStopped,
+                                              painted ? TargetParts::kWhole : TargetParts::kBoxOnly);
+        const std::optional<LosTarget>& target = prepared->target;
+        if (painted && target && kind == kCartesianXYKind && sectors > 1 && paintedMesh_) {
             const TargetPlane box{target->lower[0], target->upper[0], target->lower[1], target->upper[1]};
             prepared->coarseGrid = BuildCoarseGrid(*paintedMesh_, target->vertices, box, sectors);
         }

@@ -48,7 +48,8 @@ line-out window shows its contour graph) and the line-out window's
 cross-hair placed in that graph's middle (until the curves have come and
 the window's graphs have all taken their places), then takes the user's other
 actions of its menus, tool bars and mouse modes, and the line-of-sight
-window its buttons (tests/app/window_page_visits.cpp names them); each step
+window its buttons, the mouse and keys over its view and its view's menu
+items (tests/app/window_page_visits.cpp names them); each step
 printed as a page is, each file a step writes as "file: NAME BYTES", and
 the points of the plot-data file Save Plot Data wrote (one a zone on the slab).
 
@@ -62,7 +63,12 @@ and its status, then a table of them. The set-up window's pages are left
 out there: the data window's show reads the file.
 
     tests/app/window_image_run_bench.py build-rel --pages 2000000 --action-stop contour_limits lineout [--mesh rz]
-        [--stop-after 0 150]
+        [--stop-after 0 150] [--los-only]
+
+--los-only leaves the data window's steps out of the visits the stops are
+measured in (the line-of-sight steps then start sooner; the program holds
+no clipboard when asked to end, as it does after the data window's Copy
+Graph, and so ends the ordinary way).
 """
 import argparse
 import math
@@ -224,15 +230,22 @@ def ended_after(pid):
 DISPLAY_STEPS = ["show", "time2", "variable2", "mesh", "dataclick", "lineout", "lineout_crosshair", "crosshair",
                  "contour_colours",
                  "contour_limits", "contour_log", "axis_log", "axis_range", "rescale", "save_data", "image", "print",
-                 "copy", "los_show", "los_time2", "los_variable2", "los_all", "los_single", "los_turn", "los_update"]
+                 "copy", "los_show", "los_time2", "los_variable2", "los_all", "los_none", "los_center", "los_corners",
+                 "los_edges", "los_single", "los_single_off", "los_turn", "los_move", "los_wheel", "los_reset",
+                 "los_settings", "los_save_data", "los_image", "los_print", "los_copy", "los_update", "los_close",
+                 "los_reshow"]
 
 
-def display_visit_env(directory, data_window):
-    """The environment of a visit of the display windows alone, with a home folder of its own."""
+def display_visit_env(directory, data_window, los_only):
+    """The environment of a visit of the display windows alone (of the line-of-sight window alone when
+    `los_only`), with a home folder of its own."""
     home = tempfile.mkdtemp(dir=directory)
-    return dict(os.environ, VUV_ZOZEVUDATA_DIR=os.path.join(directory, "atomic_data"), HOME=home,
-                XDG_RUNTIME_DIR=home, QT_QPA_PLATFORM="xcb", LIBGL_ALWAYS_SOFTWARE="1",
-                DIDEVOD_VISIT_DISPLAY_WINDOWS=data_window, DIDEVOD_VISIT_NO_PAGES="1")
+    env = dict(os.environ, VUV_ZOZEVUDATA_DIR=os.path.join(directory, "atomic_data"), HOME=home,
+               XDG_RUNTIME_DIR=home, QT_QPA_PLATFORM="xcb", LIBGL_ALWAYS_SOFTWARE="1",
+               DIDEVOD_VISIT_DISPLAY_WINDOWS=data_window, DIDEVOD_VISIT_NO_PAGES="1")
+    if los_only:
+        env["DIDEVOD_VISIT_LOS_ONLY"] = "1"
+    return env
 
 
 def visit_command(build, workspace):
@@ -240,10 +253,10 @@ def visit_command(build, workspace):
             os.path.join(build, "tests", "app", "window_page_visits"), workspace]
 
 
-def step_times(build, directory, workspace, data_window):
+def step_times(build, directory, workspace, data_window, los_only):
     """Each display step's name and the seconds it took, in a visit of them all."""
-    visits = subprocess.run(visit_command(build, workspace), env=display_visit_env(directory, data_window),
-                            capture_output=True, text=True, check=False)
+    env = display_visit_env(directory, data_window, los_only)
+    visits = subprocess.run(visit_command(build, workspace), env=env, capture_output=True, text=True, check=False)
     if visits.returncode != 0 or "pages_done" not in visits.stdout:
         sys.exit(f"the display windows were not all visited (status {visits.returncode}):\n"
                  + visits.stdout[-2000:] + visits.stderr[-2000:])
@@ -255,9 +268,9 @@ def step_times(build, directory, workspace, data_window):
     return times
 
 
-def stopped_step(build, directory, workspace, data_window, step, after_ms):
+def stopped_step(build, directory, workspace, data_window, los_only, step, after_ms):
     """(ms from the termination request during the step to the program's end, its status), None when not sent."""
-    env = dict(display_visit_env(directory, data_window), DIDEVOD_VISIT_STOP_STEP=step,
+    env = dict(display_visit_env(directory, data_window, los_only), DIDEVOD_VISIT_STOP_STEP=step,
                DIDEVOD_VISIT_STOP_AFTER_MS=str(after_ms))
     visits = subprocess.Popen(visit_command(build, workspace), env=env, stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL, text=True)
@@ -271,17 +284,17 @@ def stopped_step(build, directory, workspace, data_window, step, after_ms):
     return latency, visits.wait()
 
 
-def action_stops(build, zones, mesh, steps, after_ms):
+def action_stops(build, zones, mesh, steps, after_ms, los_only):
     """Stops the program during each of the display steps, as each starts and mid-way; prints each and a table."""
     with tempfile.TemporaryDirectory() as directory:
         shutil.copytree(os.path.join(SOURCE, "atomic_data"), os.path.join(directory, "atomic_data"))
         workspace, data_window = mesh_workspace(directory, mesh, zones, False)
-        times = step_times(build, directory, workspace, data_window) if after_ms is None else {}
+        times = step_times(build, directory, workspace, data_window, los_only) if after_ms is None else {}
         rows = []
         for step in steps:
             moments = after_ms if after_ms is not None else [0, max(1, round(times.get(step, 0.0) * 500))]
             for moment in moments:
-                latency, status = stopped_step(build, directory, workspace, data_window, step, moment)
+                latency, status = stopped_step(build, directory, workspace, data_window, los_only, step, moment)
                 ended = "not sent" if latency is None else f"{latency:.0f} ms"
                 print(f"{mesh}, {zones} zones, {step} +{moment} ms: end {ended} after the request, status {status}",
                       flush=True)
@@ -362,6 +375,7 @@ def main():
     parser.add_argument("--action-stop", nargs="+", choices=DISPLAY_STEPS, metavar="STEP")
     parser.add_argument("--action-stops", action="store_true")
     parser.add_argument("--stop-after", type=int, nargs="+", metavar="MS")
+    parser.add_argument("--los-only", action="store_true")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     if args.stops is not None:
@@ -371,7 +385,8 @@ def main():
         stop_holds(build, args)
         return
     if args.pages is not None and (args.action_stop or args.action_stops):
-        action_stops(build, args.pages, args.mesh, args.action_stop or DISPLAY_STEPS, args.stop_after)
+        steps = args.action_stop or [step for step in DISPLAY_STEPS if step.startswith("los_") or not args.los_only]
+        action_stops(build, args.pages, args.mesh, steps, args.stop_after, args.los_only)
         return
     if args.pages is not None:
         page_holds(build, args.pages, args.netcdf4, args.display_windows, args.mesh)

@@ -31,8 +31,16 @@
 // Graph to a PDF file (print) and Copy Graph (copy); the dialogs answered
 // as a user answers them, the files written in the home folder and their
 // sizes printed as "file: NAME BYTES". The line-of-sight window then
-// takes its buttons: every line of sight, a single one, a turn of its view
-// with the mouse and Update (los_all, los_single, los_turn, los_update).
+// takes its controls: the line-of-sight buttons All, None, Center, Corners
+// and Edge Centers, a single line's button pressed and pressed again
+// (los_all, los_none, los_center, los_corners, los_edges, los_single,
+// los_single_off); a drag across its view, one with M held, a turn of the
+// wheel, Escape (los_turn, los_move, los_wheel, los_reset); a double click,
+// whose settings dialog takes another transparency and OK (los_settings);
+// its view's File menu's Save Plot Data, Export Graph Image and Print and
+// the Edit menu's Copy Graph (los_save_data, los_image, los_print,
+// los_copy); Update, Close, and the window shown again (los_update,
+// los_close, los_reshow).
 //
 // Each step paints the window's graph before it ends, so that its hold
 // includes the first paint of what it changed.
@@ -47,7 +55,10 @@
 //
 // with the moment of the request (CLOCK_MONOTONIC), before the request.
 // With DIDEVOD_VISIT_NO_PAGES set the pages of the set-up window are left
-// out: the data window's show then reads the file. What
+// out: the data window's show then reads the file. With
+// DIDEVOD_VISIT_LOS_ONLY set too the data window's steps are left out as
+// well: the line-of-sight window's show reads the file, and the program
+// holds no clipboard when it is asked to end. What
 // tests/app/window_image_run_bench.py measures the window's holds over the
 // pages and display windows of a large mesh with.
 
@@ -67,6 +78,7 @@
 #include "plot/lineout_widget.h"
 #include "plot/lineout_window.h"
 #include "plot/save_dialogs.h"
+#include "setup/los_detector_dlg_impl.h"
 #include "tests/app/window_run_start.h"
 #include "tests/support/qt_pooled_threads.h"
 
@@ -78,6 +90,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -88,9 +101,11 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdio>
@@ -107,6 +122,11 @@ namespace {
 using didevod::test::VisibleWidget;
 
 constexpr int kTurnMs = 5;
+
+// The File menu's items of a graph, by their ids.
+constexpr int kSavePlotData = 4500;
+constexpr int kExportImage = 4501;
+constexpr int kPrintGraph = 4502;
 
 // The page buttons, in the order the window lists them.
 const char* const kPageButtons[] = {
@@ -303,11 +323,11 @@ void AnswerDialogsWith(const char* fileName)
     });
 }
 
-// The menu's item chosen, its dialogs answered with the file name, the
-// file's size printed; "disabled" when the menu offers no such item.
-void ChooseFileItem(int id, const char* fileName)
+// The graph's File menu item chosen, its dialogs answered with the file
+// name, the file's size printed; "not offered" when the menu offers no such
+// item.
+void ChooseFileItem(VGLGraphWidget* graph, int id, const char* fileName)
 {
-    VGLGraphWidget* graph = ShownGraph();
     if (graph == nullptr)
         return;
     VMenuFile* menu = graph->GetMenuFile();
@@ -426,20 +446,29 @@ void RescaleAll()
     graph->repaint();
 }
 
-void CopyGraph()
+void CopyGraph(VGLGraphWidget* graph)
 {
-    if (VGLGraphWidget* graph = ShownGraph()) {
+    if (graph != nullptr) {
         graph->GetMenuEdit()->GetCopyGraphAction()->trigger();
         graph->repaint();
     }
 }
 
-// The line-of-sight window's view, turned by a drag of the mouse across it.
-void TurnLosView(ViewLOSWindowImpl& window)
+void SendKey(QWidget* view, QEvent::Type type, int key)
+{
+    QKeyEvent event(type, key, Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+}
+
+// A drag across the line-of-sight window's view, with a key held (as the
+// view's keys choose how a drag moves the camera; 0 for none).
+void DragAcrossLosView(ViewLOSWindowImpl& window, int heldKey)
 {
     Image3DWgt* view = window.GetCurrentView();
     if (view == nullptr)
         return;
+    if (heldKey != 0)
+        SendKey(view, QEvent::KeyPress, heldKey);
     const QPointF from(view->width() * 0.4, view->height() * 0.5);
     const QPointF to(view->width() * 0.6, view->height() * 0.45);
     QMouseEvent press(QEvent::MouseButtonPress, from, view->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
@@ -450,7 +479,48 @@ void TurnLosView(ViewLOSWindowImpl& window)
     QMouseEvent release(QEvent::MouseButtonRelease, to, view->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(view, &release);
-    view->repaint();
+    if (heldKey != 0)
+        SendKey(view, QEvent::KeyRelease, heldKey);
+}
+
+// A turn of the wheel over the middle of the view, as a user zooms.
+void ZoomLosView(ViewLOSWindowImpl& window)
+{
+    Image3DWgt* view = window.GetCurrentView();
+    if (view == nullptr)
+        return;
+    const QPointF middle(view->width() / 2, view->height() / 2);
+    QWheelEvent wheel(middle, view->mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+}
+
+void PressOnLosView(ViewLOSWindowImpl& window, int key)
+{
+    if (Image3DWgt* view = window.GetCurrentView()) {
+        SendKey(view, QEvent::KeyPress, key);
+        SendKey(view, QEvent::KeyRelease, key);
+    }
+}
+
+// A double click in the view opens its settings dialog (modal); the
+// dialog, once open, takes another transparency and its OK.
+void ApplyLosViewSettings(ViewLOSWindowImpl& window)
+{
+    Image3DWgt* view = window.GetCurrentView();
+    if (view == nullptr)
+        return;
+    QTimer::singleShot(0, view, [] {
+        auto* dialog = qobject_cast<LOSDetectorDlgImpl*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        dialog->m_tranparencySpinBox->setValue(dialog->m_tranparencySpinBox->value() == 50 ? 60 : 50);
+        dialog->m_okButton->click();
+    });
+    const QPointF middle(view->width() / 2, view->height() / 2);
+    QMouseEvent click(QEvent::MouseButtonDblClick, middle, view->mapToGlobal(middle), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &click);
 }
 
 std::vector<Visit> PageVisits()
@@ -516,34 +586,55 @@ void AddActionVisits(std::vector<Visit>& visits, const char* name)
         {"rescale", RescaleAll},
         // A name that ends in the plot-data file's extension, which the
         // contour export keeps as typed: the file the step writes either way.
-        {"save_data", [] { ChooseFileItem(4500, "saved_data.vpd"); }},
-        {"image", [] { ChooseFileItem(4501, "graph.png"); }},
-        {"print", [] { ChooseFileItem(4502, "graph.pdf"); }},
-        {"copy", CopyGraph},
+        {"save_data", [] { ChooseFileItem(ShownGraph(), kSavePlotData, "saved_data.vpd"); }},
+        {"image", [] { ChooseFileItem(ShownGraph(), kExportImage, "graph.png"); }},
+        {"print", [] { ChooseFileItem(ShownGraph(), kPrintGraph, "graph.pdf"); }},
+        {"copy", [] { CopyGraph(ShownGraph()); }},
     };
     for (const auto& [step, act] : steps)
         visits.push_back({label + step, act, {}, step});
 }
 
-// The line-of-sight window's buttons, each a step.
+// The line-of-sight window's buttons, the mouse and keys over its view and
+// the items of its view's context menu, each a step.
 void AddLosButtonVisits(std::vector<Visit>& visits)
 {
     const auto window = [] { return DisplayWindow<ViewLOSWindowImpl>("view LOS"); };
+    const auto single = [](int line) {
+        return [line](ViewLOSWindowImpl& w) {
+            if (QAbstractButton* button = w.m_cycleLOSButtons->button(line))
+                button->click();
+        };
+    };
+    const auto fileItem = [](int id, const char* fileName) {
+        return [id, fileName](ViewLOSWindowImpl& w) { ChooseFileItem(w.GetCurrentView(), id, fileName); };
+    };
     const std::pair<const char*, std::function<void(ViewLOSWindowImpl&)>> steps[] = {
         {"los_all", [](ViewLOSWindowImpl& w) { w.m_losAllButton->click(); }},
-        {"los_single",
-         [](ViewLOSWindowImpl& w) {
-             if (QAbstractButton* first = w.m_cycleLOSButtons->button(1))
-                 first->click();
-         }},
-        {"los_turn", TurnLosView},
+        {"los_none", [](ViewLOSWindowImpl& w) { w.m_losNoneButton->click(); }},
+        {"los_center", [](ViewLOSWindowImpl& w) { w.m_losCenterButton->click(); }},
+        {"los_corners", [](ViewLOSWindowImpl& w) { w.m_losCornersButton->click(); }},
+        {"los_edges", [](ViewLOSWindowImpl& w) { w.m_losEdgesButton->click(); }},
+        {"los_single", single(1)},
+        {"los_single_off", single(1)},
+        {"los_turn", [](ViewLOSWindowImpl& w) { DragAcrossLosView(w, 0); }},
+        {"los_move", [](ViewLOSWindowImpl& w) { DragAcrossLosView(w, Qt::Key_M); }},
+        {"los_wheel", ZoomLosView},
+        {"los_reset", [](ViewLOSWindowImpl& w) { PressOnLosView(w, Qt::Key_Escape); }},
+        {"los_settings", ApplyLosViewSettings},
+        {"los_save_data", fileItem(kSavePlotData, "los_data.vpd")},
+        {"los_image", fileItem(kExportImage, "los.png")},
+        {"los_print", fileItem(kPrintGraph, "los.pdf")},
+        {"los_copy", [](ViewLOSWindowImpl& w) { CopyGraph(w.GetCurrentView()); }},
         {"los_update", [](ViewLOSWindowImpl& w) { w.m_updateButton->click(); }},
+        {"los_close", [](ViewLOSWindowImpl& w) { w.m_closeButton->click(); }},
+        {"los_reshow", [](ViewLOSWindowImpl& w) { w.ShowWindow(); }},
     };
     for (const auto& [step, act] : steps)
         visits.push_back({std::string("display=view LOS step=") + step, [window, act] {
                               if (ViewLOSWindowImpl* shown = window()) {
                                   act(*shown);
-                                  if (Image3DWgt* view = shown->GetCurrentView())
+                                  if (Image3DWgt* view = shown->GetCurrentView(); view != nullptr && view->isVisible())
                                       view->repaint();
                               }
                           },
@@ -557,9 +648,11 @@ std::vector<Visit> ScriptedSteps()
         qEnvironmentVariableIsSet("DIDEVOD_VISIT_NO_PAGES") ? std::vector<Visit>{} : PageVisits();
     if (qEnvironmentVariableIsSet("DIDEVOD_VISIT_DISPLAY_WINDOWS")) {
         const bool particles = qEnvironmentVariable("DIDEVOD_VISIT_DISPLAY_WINDOWS") == QStringLiteral("lsp window");
-        AddDisplayVisits<PlotParamsWindowImpl>(visits, particles ? "lsp window" : "exo window", "");
-        AddContourVisits(visits, particles ? "lsp window" : "exo window");
-        AddActionVisits(visits, particles ? "lsp window" : "exo window");
+        if (!qEnvironmentVariableIsSet("DIDEVOD_VISIT_LOS_ONLY")) {
+            AddDisplayVisits<PlotParamsWindowImpl>(visits, particles ? "lsp window" : "exo window", "");
+            AddContourVisits(visits, particles ? "lsp window" : "exo window");
+            AddActionVisits(visits, particles ? "lsp window" : "exo window");
+        }
         AddDisplayVisits<ViewLOSWindowImpl>(visits, "view LOS", "los_");
         AddLosButtonVisits(visits);
     }

@@ -149,35 +149,6 @@ TEST_F(ExodusWindow, LinePlotsOrderZonesByCentreWithDistanceOrZoneOnX)
     EXPECT_TRUE(plotMessages.Texts().isEmpty());
 }
 
-// The draws' work runs at once, as without a preparer, and tells a stop
-// of its items done; a stop ends the work as a stopped read does.
-class CountedPreparer {
-public:
-    CountedPreparer()
-    {
-        SelectionDraws::InstallPreparer(
-            [this](const std::function<void()>& work) {
-                work();
-                if (stop_ && stop_->RequestMade())
-                    SelectionDraws::MarkReadStopped();
-                return !(stop_ && stop_->RequestMade());
-            },
-            {}, [this](std::int64_t items) { return stop_ && stop_->Stop()(items); });
-    }
-    ~CountedPreparer() { SelectionDraws::InstallPreparer({}); }
-    CountedPreparer(const CountedPreparer&) = delete;
-    CountedPreparer& operator=(const CountedPreparer&) = delete;
-
-    StopAfterItems& StopAt(std::int64_t requestAt)
-    {
-        stop_ = std::make_unique<StopAfterItems>(requestAt);
-        return *stop_;
-    }
-
-private:
-    std::unique_ptr<StopAfterItems> stop_;
-};
-
 // A line of `zones` zones listed last first, node k at x = k.
 MeshDescription ReversedLongLine(int zones)
 {

@@ -18,6 +18,7 @@
 #include <limits>
 #include <numeric>
 #include <random>
+#include <span>
 
 namespace didevod::test {
 namespace {
@@ -359,6 +360,24 @@ HydroMesh OrderedLine(int zones)
     return line;
 }
 
+// A line of kZones zones in order, the strip of quads it is painted as,
+// the line's node positions 0, 1, ... and positions 0, 1, ... of a plane of
+// the strip's nodes.
+struct LargeTargets {
+    static constexpr int kZones = 40000;
+    const HydroMesh line = OrderedLine(kZones);
+    const HydroMesh strip = PaintedMesh(1, 1, line, {}).value();
+    const std::vector<double> xs = Counting(kZones + 1);
+    const std::vector<double> plane = Counting(2 * strip.numNodes);
+
+    static std::vector<double> Counting(int count)
+    {
+        std::vector<double> values(static_cast<std::size_t>(count));
+        std::iota(values.begin(), values.end(), 0.0);
+        return values;
+    }
+};
+
 // The line-of-sight window's passes over a large mesh, made off its thread:
 // its painted mesh and its target (a strip's vertices, the shells' sort and
 // radii, a plane's coordinates and extent) go a piece at a time and tell the
@@ -366,18 +385,17 @@ HydroMesh OrderedLine(int zones)
 // a piece's items, and it gives nothing.
 TEST(LosTargetMesh, AStopWhileAPassOverALargeMeshRunsEndsItWithinAPiece)
 {
-    constexpr int kZones = 40000;
-    const HydroMesh line = OrderedLine(kZones);
-    const std::optional<HydroMesh> strip = PaintedMesh(1, 1, line, {});
-    ASSERT_TRUE(strip);
-    std::vector<double> xs(kZones + 1), planeXY(2 * static_cast<std::size_t>(strip->numNodes));
-    std::iota(xs.begin(), xs.end(), 0.0);
-    std::iota(planeXY.begin(), planeXY.end(), 0.0);
+    constexpr int kZones = LargeTargets::kZones;
+    const LargeTargets large;
+    const HydroMesh& line = large.line;
+    const HydroMesh& strip = large.strip;
+    const std::vector<double>& xs = large.xs;
+    const std::vector<double>& planeXY = large.plane;
     const MeshPass cases[] = {
         {"painting a line as a strip",
          [&](const MeshWorkStop& stop) { return PaintedMesh(1, 1, line, stop).has_value(); }, 2LL * kZones},
         {"painting a plane's own mesh",
-         [&](const MeshWorkStop& stop) { return PaintedMesh(4, 2, *strip, stop).has_value(); }, kZones},
+         [&](const MeshWorkStop& stop) { return PaintedMesh(4, 2, strip, stop).has_value(); }, kZones},
         {"a planar strip's vertices",
          [&](const MeshWorkStop& stop) { return BuildLosTarget(1, 1, line, xs, {0, 0}, stop).has_value(); },
          3LL * kZones},
@@ -385,11 +403,51 @@ TEST(LosTargetMesh, AStopWhileAPassOverALargeMeshRunsEndsItWithinAPiece)
          [&](const MeshWorkStop& stop) { return BuildLosTarget(3, 1, line, xs, {0, 0}, stop).has_value(); },
          5LL * kZones},
         {"an XY plane's nodes",
-         [&](const MeshWorkStop& stop) { return BuildLosTarget(4, 2, *strip, planeXY, {0, 1}, stop).has_value(); },
+         [&](const MeshWorkStop& stop) { return BuildLosTarget(4, 2, strip, planeXY, {0, 1}, stop).has_value(); },
          4LL * kZones},
     };
     for (const MeshPass& pass : cases)
         ExpectEndsWithinAPieceOfAStop(pass);
+}
+
+// A target whose elements are not painted is its box alone: built from one
+// look at each node co-ordinate the box needs, the same box as the whole
+// target's, and no vertices or shell order made and thrown away.
+TEST(LosTargetMesh, AnUnpaintedTargetIsItsBoxFromOneLookAtEachCoordinate)
+{
+    const LargeTargets large;
+    const HydroMesh& line = large.line;
+    const HydroMesh& strip = large.strip;
+    const std::vector<double>& xs = large.xs;
+    const std::vector<double>& plane = large.plane;
+    constexpr int kZones = LargeTargets::kZones;
+    const struct {
+        int kind;
+        int dimensions;
+        const HydroMesh& mesh;
+        std::span<const double> positions;
+        std::int64_t coordinatesLookedAt;
+    } cases[] = {
+        {1, 1, line, xs, kZones + 1},
+        {2, 1, line, xs, kZones + 1},
+        {3, 1, line, xs, kZones + 1},
+        {4, 2, strip, plane, 2LL * strip.numNodes},
+        {5, 2, strip, plane, 2LL * strip.numNodes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        StopAfterItems counted(std::numeric_limits<std::int64_t>::max());
+        const std::optional<LosTarget> box =
+            BuildLosTarget(c.kind, c.dimensions, c.mesh, c.positions, {0, 1}, counted.Stop(), TargetParts::kBoxOnly);
+        const std::optional<LosTarget> whole = BuildLosTarget(c.kind, c.dimensions, c.mesh, c.positions, {0, 1}, {});
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(box->upper, whole->upper);
+        EXPECT_EQ(box->lower, whole->lower);
+        EXPECT_EQ(box->vertices.capacity(), 0u);
+        EXPECT_EQ(box->shellOrder.capacity(), 0u);
+        EXPECT_EQ(counted.Done(), c.coordinatesLookedAt);
+    }
 }
 
 TEST(AlphaColorMap, RegisteredOnceAtHalfOpacityAndNotListed)

@@ -7,6 +7,7 @@
 #include "plot/color_bar.h"
 #include "tests/app/captured_warnings.h"
 #include "tests/display/los_window_fixtures.h"
+#include "tests/display/stop_after_items.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace didevod::test {
 namespace {
@@ -310,6 +313,33 @@ TEST_F(LosWindow, TooManyZonesWarnOncePerShowAndLeaveTheTargetUnpainted)
     window.ShowWindow();
     Choose("TEMP(electron temperature)", 3);
     EXPECT_EQ(messages.texts.count(warning), 2);
+}
+
+// An unpainted target is its box: each time's draw looks once at each node's
+// position for it, and builds no vertices to throw away.
+TEST_F(LosWindow, AnUnpaintedTargetsDrawLooksOnceAtEachNode)
+{
+    constexpr int kZones = 30001;
+    const struct {
+        int kind;
+        MeshDescription mesh;
+        std::vector<double> positions;
+    } cases[] = {
+        {1, LongLine(kZones), LongLinePositions(kZones)},
+        {3, LongLine(kZones), LongLinePositions(kZones)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        UseTarget(c.kind, c.mesh, c.positions);
+        CountedPreparer preparer;
+        window.ShowWindow();
+        Choose("TEMP(electron temperature)", 1);
+        StopAfterItems& drawn = preparer.StopAt(std::numeric_limits<std::int64_t>::max());
+        window.m_timesListView->setCurrentItem(TimeItem(window.m_timesListView, 2));
+        EXPECT_TRUE(View()->IsLoaded());
+        EXPECT_EQ(View()->GetUpperCorner().x(), c.positions.back());
+        EXPECT_EQ(drawn.Done(), kZones + 1);
+    }
 }
 
 TEST_F(LosWindow, AVariableTheFileLacksIsNotReadAndTheTargetIsUnpainted)

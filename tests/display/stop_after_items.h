@@ -3,15 +3,18 @@
 // A display window's stop for a pass over a mesh (MeshWorkStop) that is
 // requested once `requestAt` items are done: the items the pass tells of
 // past that point (in the piece the request came in and after it) measure
-// how soon the pass ended.
+// how soon the pass ended. CountedPreparer runs a display window's prepared
+// work at once and counts its items with such a stop.
 
 #include "display/hydro_mesh.h"
+#include "display/selection_draws.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 
 namespace didevod::test {
 
@@ -60,5 +63,34 @@ inline void ExpectEndsWithinAPieceOfAStop(const MeshPass& pass)
         EXPECT_LE(stop.ItemsAfterRequest(), static_cast<std::int64_t>(kMeshItemsBetweenLooks));
     }
 }
+
+// The draws' work runs at once, as without a preparer, and tells a stop
+// of its items done; a stop ends the work as a stopped read does.
+class CountedPreparer {
+public:
+    CountedPreparer()
+    {
+        SelectionDraws::InstallPreparer(
+            [this](const std::function<void()>& work) {
+                work();
+                if (stop_ && stop_->RequestMade())
+                    SelectionDraws::MarkReadStopped();
+                return !(stop_ && stop_->RequestMade());
+            },
+            {}, [this](std::int64_t items) { return stop_ && stop_->Stop()(items); });
+    }
+    ~CountedPreparer() { SelectionDraws::InstallPreparer({}); }
+    CountedPreparer(const CountedPreparer&) = delete;
+    CountedPreparer& operator=(const CountedPreparer&) = delete;
+
+    StopAfterItems& StopAt(std::int64_t requestAt)
+    {
+        stop_ = std::make_unique<StopAfterItems>(requestAt);
+        return *stop_;
+    }
+
+private:
+    std::unique_ptr<StopAfterItems> stop_;
+};
 
 }  // namespace didevod::test
