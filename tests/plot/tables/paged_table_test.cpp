@@ -34,6 +34,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -709,6 +710,45 @@ TEST(PagedTableOfTenMillionRows, TheViewAndItsRowHeaderHoldAPageWhereverItStands
         EXPECT_EQ(table.model()->data(table.model()->index(shown, 1), Qt::EditRole).toString().toDouble(), 2.0 * row);
         EXPECT_LE(rows->value(), row);
         EXPECT_GT(rows->value() + rows->pageStep(), row);
+    }
+}
+
+// The cells of ComputedCells, noting every row read.
+class RowsReadCells : public ComputedCells {
+public:
+    QVariant GetCell(int row, int column) const override
+    {
+        rowsRead.insert(row);
+        return ComputedCells::GetCell(row, column);
+    }
+
+    mutable std::set<int> rowsRead;
+};
+
+// The columns follow what is shown at the cost of what is shown: a page
+// move reads the rows shown and no other, however many rows the page has.
+TEST(PagedTableOfTenMillionRows, APageMoveReadsOnlyTheRowsShown)
+{
+    PlotTestApplication();
+    auto* cells = new RowsReadCells;
+    BigDataTable table(true, nullptr, "table", cells);
+    table.resize(400, 300);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    for (const int row : {5'000'000, ComputedCells::kTenMillion - 1, 0}) {
+        cells->rowsRead.clear();
+        table.ShowCell(row, 1);
+        table.repaint();
+        QCoreApplication::processEvents();
+        const int firstShown = table.GetPage()->FirstRow() + table.rowAt(0);
+        const int lastOnPage = table.rowAt(table.viewport()->height() - 1);
+        const int lastShown =
+            table.GetPage()->FirstRow() + (lastOnPage >= 0 ? lastOnPage : table.model()->rowCount() - 1);
+        ASSERT_LE(firstShown, row);
+        ASSERT_GE(lastShown, row);
+        ASSERT_FALSE(cells->rowsRead.empty());
+        EXPECT_GE(*cells->rowsRead.begin(), firstShown) << row;
+        EXPECT_LE(*cells->rowsRead.rbegin(), lastShown) << row;
     }
 }
 
