@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QDoubleValidator>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -126,6 +125,7 @@ BigDataTable::BigDataTable(bool headerMenus, QWidget* parent, const char* name, 
     SelectionRangeHeader::Install(this, CellSelection());
     ConnectHeaderPresses();
     ConnectRowScrollBar();
+    ConnectShownWidths();
     QLocale numbers = QLocale::c();
     numbers.setNumberOptions(QLocale::RejectGroupSeparator);
     validator_->setLocale(numbers);
@@ -329,48 +329,6 @@ void BigDataTable::CurrentColumnBlock(int* first, int* count) const
 void BigDataTable::ShowMessage(const QString& text)
 {
     ShowPlotMessageLater(text, this);
-}
-
-// ---- Column widths
-
-namespace {
-
-// Rows measured for a column's width beyond those the view measures: as
-// many as the view does, so that a fit costs at most twice the view's own.
-constexpr int kWidthSampleRows = 1000;
-
-}  // namespace
-
-int BigDataTable::sizeHintForColumn(int column) const
-{
-    int hint = QTableView::sizeHintForColumn(column);
-    const int rows = GetRowCount();
-    if (rows == 0 || column < 0 || column >= GetColumnCount()) {
-        return hint;
-    }
-    std::vector<int> measured = model_->RowsOfExtremes(column);
-    const int step = std::max(1, rows / kWidthSampleRows);
-    for (int row = 0; row < rows; row += step) {
-        measured.push_back(row);
-    }
-    measured.push_back(rows - 1);
-    // A cell's width is its text's and the same margins for every cell:
-    // the texts are compared in the view's font (a few microseconds each),
-    // and the widest alone is laid out by the delegate.
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    const QFontMetrics metrics(option.font);
-    int widestRow = -1;
-    int widest = -1;
-    for (const int row : measured) {
-        const QString text = model_->data(model_->index(row, column), Qt::DisplayRole).toString();
-        if (const int advance = metrics.horizontalAdvance(text); advance > widest) {
-            widest = advance;
-            widestRow = row;
-        }
-    }
-    const int grid = showGrid() ? 1 : 0;
-    return std::max(hint, itemDelegate()->sizeHint(option, model_->index(widestRow, column)).width() + grid);
 }
 
 // ---- Enabling
@@ -614,6 +572,7 @@ void BigDataTable::NewColumnData(int column)
 
 bool BigDataTable::eventFilter(QObject* watched, QEvent* event)
 {
+    FollowColumnHeaderHold(watched, event);
     if (headerMenus_ && event->type() == QEvent::MouseButtonPress) {
         auto* press = static_cast<QMouseEvent*>(event);
         QHeaderView* header = nullptr;

@@ -20,11 +20,18 @@
 // rows, the selection, the current cell and every command are in the
 // cells' rows. A table of no more rows than a page shows them all, with the
 // view's own scroll bar.
+//
+// A column is as wide as the widest text it shows: the rows shown after a
+// scroll, a page move or a change of the cells are measured, and a column
+// narrower than one of their texts is widened to it (a column is never
+// narrowed by itself, and one whose width the user dragged keeps it).
 
 #include "plot/cell_table_model.h"
 
 #include <QPersistentModelIndex>
 #include <QTableView>
+
+#include <vector>
 
 class DlgSetData;
 class PagedSelectionModel;
@@ -153,7 +160,8 @@ protected:
     // The cells from the last cell selected without extending to the one at
     // the rectangle's moving corner, in the cells' rows.
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
-    // The scroll bar over the cells' rows takes the measures of the view's.
+    // The scroll bar over the cells' rows takes the measures of the view's;
+    // the columns are widened to the cells a new size shows.
     void updateGeometries() override;
     // Wide enough for the widest of the rows the view measures about those
     // shown, of a sample spread over all the cells' rows, and of the rows
@@ -193,6 +201,16 @@ private:
     // invalid for other keys.
     QModelIndex VerticalMoveTarget(const QKeyEvent* event) const;
     void MoveCurrentByKey(const QModelIndex& target, const QKeyEvent* event);
+    // Widths: a column is widened to the widest text it shows, unless the
+    // user set its width by dragging its edge; never narrowed.
+    void ConnectShownWidths();
+    void FollowColumnHeaderHold(const QObject* watched, const QEvent* event);
+    bool IsColumnUserSized(int column) const;
+    void FitShownWidthsLater();
+    void WidenColumnsToShownRows();
+    // The width the widest text of the cells' rows needs in the column,
+    // margins and grid included; 0 for no rows.
+    int WidthOfWidest(int column, const std::vector<int>& rows) const;
 
     CellTableModel* model_;
     TablePageModel* page_;
@@ -202,6 +220,11 @@ private:
     QPersistentModelIndex anchor_;
     int sectionAnchor_ = 0;
     bool followingScroll_ = false;
+    // Per column, whether the user set its width; a drag of a column's
+    // edge is a resize while the left button is held on the column header.
+    std::vector<bool> userSizedColumns_;
+    bool leftHeldOnColumnHeader_ = false;
+    bool shownWidthFitPending_ = false;
     QDoubleValidator* validator_;
     VTableCopyBuffer* copyBuffer_ = nullptr;
     DlgSetData* setDataDialog_ = nullptr;

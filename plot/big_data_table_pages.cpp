@@ -203,6 +203,7 @@ void BigDataTable::updateGeometries()
 {
     QTableView::updateGeometries();
     FitRowScrollBar();
+    FitShownWidthsLater();
 }
 
 void BigDataTable::FitRowScrollBar()

@@ -18,11 +18,13 @@
 #include "plot/table_page_model.h"
 #include "tests/plot/plot_test_support.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -474,6 +477,144 @@ const WideValueCase kWideValues[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, PagedColumnWidth, ::testing::ValuesIn(kWideValues),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A value wider than the X column's others (whole numbers 0 ... 249,999)
+// in none of the rows the opening fit measures: neither the smallest nor
+// the largest, on no row of the even sample, far below the first rows.
+constexpr double kWideX = 1.23456789e-5;
+constexpr int kWideXRow = 180'001;
+constexpr int kWideXRowOnTheFirstPage = 50'001;
+
+class ShownColumnWidth;
+
+// How a wide value comes into sight: from where it was put before the
+// window opened (or nowhere), by what the user does, with the row it is
+// shown on; and whether the user first dragged the X column's edge.
+struct ShownWidthCase {
+    const char* name;
+    int plantedRow;
+    std::function<int(ShownColumnWidth&)> show;
+    int draggedBy;
+};
+
+class ShownColumnWidth : public PagedDataTable, public ::testing::WithParamInterface<ShownWidthCase> {
+public:
+    void PlantValues(DoubleArray& x, DoubleArray& /*a*/, DoubleArray& /*b*/) override
+    {
+        if (GetParam().plantedRow >= 0) {
+            x[GetParam().plantedRow] = kWideX;
+        }
+    }
+
+    // The edge of a column's header dragged by the mouse, as a user sets
+    // a width.
+    void DragColumnEdge(int column, int by)
+    {
+        QHeaderView* header = table->horizontalHeader();
+        const int edge = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
+        const int middle = header->height() / 2;
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, middle));
+        QTest::mouseMove(header->viewport(), QPoint(edge + by, middle));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + by, middle));
+    }
+
+    // The width a cell needs to show the text whole: the text's own, the
+    // margins the style leaves on either side of a cell's text, and the grid.
+    int WidthShowingWhole(const QString& text) const
+    {
+        const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+        const int grid = table->showGrid() ? 1 : 0;
+        return QFontMetrics(table->font()).horizontalAdvance(text) + 2 * margin + grid;
+    }
+
+    void Type(int row, int column, const QString& text)
+    {
+        const QModelIndex cell = Shown(row, column);
+        table->setCurrentIndex(cell);
+        table->edit(cell);
+        auto* editor = table->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The editor hands its text over from the event loop.
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_P(ShownColumnWidth, WidensToTheWidestTextShownUnlessTheUserSetTheWidth)
+{
+    const ShownWidthCase& c = GetParam();
+    const QString wide = QStringLiteral("1.23457e-05");
+    ASSERT_GT(WidthShowingWhole(wide), table->columnWidth(0)) << "the value would be cut short at the opening width";
+    if (c.draggedBy != 0) {
+        const int before = table->columnWidth(0);
+        DragColumnEdge(0, c.draggedBy);
+        ASSERT_EQ(table->columnWidth(0), before + c.draggedBy);
+    }
+    const int set = table->columnWidth(0);
+    const int row = c.show(*this);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(table->viewport()->rect().contains(table->visualRect(Shown(row, 0)))) << row;
+    ASSERT_EQ(table->GetCellText(row, 0), wide);
+    if (c.draggedBy != 0) {
+        EXPECT_EQ(table->columnWidth(0), set) << "the user's width";
+    } else {
+        EXPECT_GE(table->columnWidth(0), WidthShowingWhole(wide));
+    }
+    // Back where only whole numbers show, the column keeps its width.
+    const int shownWide = table->columnWidth(0);
+    ScrollTo(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->columnWidth(0), shownWide);
+}
+
+const ShownWidthCase kShownWidths[] = {
+    {"OnAPageReachedByItsScrollBar", kWideXRow,
+     [](ShownColumnWidth& t) {
+         t.ScrollTo(kWideXRow);
+         EXPECT_GT(t.table->GetPage()->FirstRow(), 0);
+         return kWideXRow;
+     },
+     0},
+    {"ByAScrollWithinTheFirstPage", kWideXRowOnTheFirstPage,
+     [](ShownColumnWidth& t) {
+         // As the mouse wheel scrolls the view.
+         t.table->verticalScrollBar()->setValue(kWideXRowOnTheFirstPage);
+         EXPECT_EQ(t.table->GetPage()->FirstRow(), 0);
+         return kWideXRowOnTheFirstPage;
+     },
+     0},
+    {"Typed", -1,
+     [](ShownColumnWidth& t) {
+         t.Type(5, 0, QStringLiteral("1.23456789e-5"));
+         return 5;
+     },
+     0},
+    {"PastedFromARowFarDown", kWideXRow,
+     [](ShownColumnWidth& t) {
+         t.SelectRows(kWideXRow, 1);
+         t.table->copy->trigger();
+         t.SelectRows(5, 1);
+         t.table->paste->trigger();
+         return 5;
+     },
+     0},
+    {"WhereTheUserNarrowedTheColumn", kWideXRow,
+     [](ShownColumnWidth& t) {
+         t.ScrollTo(kWideXRow);
+         return kWideXRow;
+     },
+     -10},
+    {"WhereTheUserWidenedTheColumnAndTypedAfter", -1,
+     [](ShownColumnWidth& t) {
+         t.Type(5, 0, QStringLiteral("1.23456789e-5"));
+         return 5;
+     },
+     4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShownColumnWidth, ::testing::ValuesIn(kShownWidths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The rows a column's width is fitted to: its smallest and largest number,
 // never the missing value or not-a-number.
 TEST(ColumnExtremes, AreTheFirstSmallestAndLargestNumbers)
@@ -569,6 +710,45 @@ TEST(PagedTableOfTenMillionRows, TheViewAndItsRowHeaderHoldAPageWhereverItStands
         EXPECT_EQ(table.model()->data(table.model()->index(shown, 1), Qt::EditRole).toString().toDouble(), 2.0 * row);
         EXPECT_LE(rows->value(), row);
         EXPECT_GT(rows->value() + rows->pageStep(), row);
+    }
+}
+
+// The cells of ComputedCells, noting every row read.
+class RowsReadCells : public ComputedCells {
+public:
+    QVariant GetCell(int row, int column) const override
+    {
+        rowsRead.insert(row);
+        return ComputedCells::GetCell(row, column);
+    }
+
+    mutable std::set<int> rowsRead;
+};
+
+// The columns follow what is shown at the cost of what is shown: a page
+// move reads the rows shown and no other, however many rows the page has.
+TEST(PagedTableOfTenMillionRows, APageMoveReadsOnlyTheRowsShown)
+{
+    PlotTestApplication();
+    auto* cells = new RowsReadCells;
+    BigDataTable table(true, nullptr, "table", cells);
+    table.resize(400, 300);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    for (const int row : {5'000'000, ComputedCells::kTenMillion - 1, 0}) {
+        cells->rowsRead.clear();
+        table.ShowCell(row, 1);
+        table.repaint();
+        QCoreApplication::processEvents();
+        const int firstShown = table.GetPage()->FirstRow() + table.rowAt(0);
+        const int lastOnPage = table.rowAt(table.viewport()->height() - 1);
+        const int lastShown =
+            table.GetPage()->FirstRow() + (lastOnPage >= 0 ? lastOnPage : table.model()->rowCount() - 1);
+        ASSERT_LE(firstShown, row);
+        ASSERT_GE(lastShown, row);
+        ASSERT_FALSE(cells->rowsRead.empty());
+        EXPECT_GE(*cells->rowsRead.begin(), firstShown) << row;
+        EXPECT_LE(*cells->rowsRead.rbegin(), lastShown) << row;
     }
 }
 
