@@ -1,6 +1,7 @@
 #include "plot/graph_control_transfer.h"
 
 #include "plot/axis.h"
+#include "plot/clipboard_content.h"
 #include "plot/color_bar.h"
 #include "plot/contour_data_set.h"
 #include "plot/contour_plot.h"
@@ -28,11 +29,9 @@
 #include "win32/data_transfer.h"
 #include "win32/ole_clipboard.h"
 
-#include <QClipboard>
 #include <QColor>
 #include <QCoreApplication>
 #include <QFont>
-#include <QGuiApplication>
 #include <QMimeData>
 #include <QSet>
 
@@ -233,7 +232,7 @@ GraphControlTransfer::Outcome GraphControlTransfer::CopyToClipboard()
     // A graph that is not shown has no picture to give.
     const QImage picture = graph_->isVisible() ? graph_->GraphPicture() : QImage();
     bool sent = false;
-    std::unique_ptr<QMimeData> content;
+    std::unique_ptr<ReleasableMimeData> content;
     const WorkOutcome outcome = RunWithProgress(graph_, {QStringLiteral("Copying the graph"),
                                                          [&] {
                                                              // The control stops what it is asked once the copy is.
@@ -250,7 +249,7 @@ GraphControlTransfer::Outcome GraphControlTransfer::CopyToClipboard()
         return Outcome::Cancelled;
     if (!sent || content == nullptr)
         return Outcome::ControlRefused;
-    QGuiApplication::clipboard()->setMimeData(content.release());
+    ReplaceClipboardContent(std::move(content));
     return Outcome::Copied;
 }
 
@@ -301,9 +300,9 @@ void GraphControlTransfer::SendPresentation(const QImage& picture, const GraphDa
         GiveControl(*data.get(), CF_UNICODETEXT, GlobalCopyOfText(dataText_, cancelled_));
 }
 
-std::unique_ptr<QMimeData> GraphControlTransfer::ClipboardContent()
+std::unique_ptr<ReleasableMimeData> GraphControlTransfer::ClipboardContent()
 {
-    auto content = std::make_unique<QMimeData>();
+    auto content = std::make_unique<ReleasableMimeData>();
     const auto render = [&](CLIPFORMAT format, bool made, STGMEDIUM& medium) {
         if (made)
             renderClipboardMedium(format, medium, *content, &cancelled_);

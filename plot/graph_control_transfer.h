@@ -53,7 +53,7 @@ class AxClientWidget;
 class ContourDataSet;
 class DataSet;
 class QFont;
-class QMimeData;
+class ReleasableMimeData;
 class QObject;
 class DataColumn;
 class DoubleArray;
@@ -115,7 +115,7 @@ private:
     // (CF_UNICODETEXT), only the formats whose medium could be made; null
     // when none could be. Each medium is rendered once made and let go
     // before the next is made.
-    std::unique_ptr<QMimeData> ClipboardContent();
+    std::unique_ptr<ReleasableMimeData> ClipboardContent();
     bool ControlHoldsText() const;
     bool Send(const char* property, const QVariant& value);
 
