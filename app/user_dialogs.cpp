@@ -125,7 +125,7 @@ public:
 
     QString Choose(const ChooserRequest& request) override
     {
-        QString path = AnsweringDialogs().Choose(request);
+        const QString path = AnsweringDialogs().Choose(request);
         return TerminationRequested() ? QString() : path;
     }
 
