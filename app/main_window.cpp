@@ -29,6 +29,7 @@
 #include "display/image_3d_wgt.h"
 #include "display/vg_menu_bar.h"
 #include "display/view_los_window_impl.h"
+#include "plot/blocking_calls.h"
 #include "plot/graph_widget.h"
 #include "plot/math_parser_defs_dialog.h"
 #include "plot/on_screen_placement.h"
@@ -413,7 +414,7 @@ LosView3D* TSMainWindow::GetCurrentLosView3D()
 
 int TSMainWindow::RunModalDialog(QDialog& dialog)
 {
-    return dialog.exec();
+    return RunPlotDialog(dialog);
 }
 
 bool TSMainWindow::AskInformationYesNo(const QString& caption, const QString& text)

@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/message_helpers.h"
 #include "app/user_dialogs.h"
+#include "plot/blocking_calls.h"
 #include "setup/opacity_dir_listener.h"
 #include "setup/setup_page.h"
 #include "workspace/data_library_paths.h"
@@ -174,6 +175,9 @@ void PreferencesDialogImpl::StoreUserDirectorySettings()
 
 void PreferencesDialogImpl::OnOK()
 {
+    // The settings and their file stay as they were once the program is asked to end.
+    if (RejectedOnceAskedToEnd(*this))
+        return;
     if (OnApply() == 0)
         accept();
 }

@@ -5,6 +5,7 @@
 #include "app/preferences_dialog_impl.h"
 #include "app/run_directory.h"
 #include "app/simulation_menu.h"
+#include "plot/blocking_calls.h"
 #include "workspace/system_reason.h"
 #include "workspace/workspace_data.h"
 
@@ -37,6 +38,9 @@ void SimulationParamsDlgImpl::ShowDialog()
 
 void SimulationParamsDlgImpl::OnRunButton()
 {
+    // No directory is made and no run starts once the program is asked to end.
+    if (RejectedOnceAskedToEnd(*this))
+        return;
     // During a run the current directory is the run's: nothing is made now.
     if (mainWindow_.IsRunActive()) {
         ShowWarning(SimulationAlreadyRunningText());

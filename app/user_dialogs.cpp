@@ -1,6 +1,7 @@
 #include "app/user_dialogs.h"
 
 #include "plot/program_start.h"
+#include "plot/termination_request.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,6 +25,13 @@ QMessageBox::Icon StandardIcon(MessageIcon icon)
     case MessageIcon::Warning: break;
     }
     return QMessageBox::Warning;
+}
+
+// The answer of a box closed without a button: its escape button, or its
+// only one.
+int ClosedBoxAnswer(const MessageRequest& request)
+{
+    return request.escapeButton >= 0 ? request.escapeButton : 0;
 }
 
 // The real boxes and choosers, in front of the window the user works in.
@@ -55,7 +63,7 @@ public:
             if (box.clickedButton() == buttons[i])
                 return static_cast<int>(i);
         }
-        return request.escapeButton >= 0 ? request.escapeButton : 0;
+        return ClosedBoxAnswer(request);
     }
 
     QString Choose(const ChooserRequest& request) override
@@ -95,12 +103,47 @@ public:
 
 UserDialogs* installedDialogs = nullptr;
 
+UserDialogs& AnsweringDialogs()
+{
+    static WidgetDialogs widgets;
+    return installedDialogs != nullptr ? *installedDialogs : widgets;
+}
+
+// Whoever answers, the widgets or an installed double: once the program is
+// asked to end, an answer starts nothing. The request is answered inside a
+// box's or chooser's own event loop, and the program may not end at once (a
+// run's stop comes first), so a user could still accept it: the box then
+// answers as closed (its escape button, which keeps the data), the chooser
+// and the colour as cancelled.
+class AnswersUntilAskedToEnd final : public UserDialogs {
+public:
+    int ShowMessage(const MessageRequest& request) override
+    {
+        const int answer = AnsweringDialogs().ShowMessage(request);
+        return TerminationRequested() ? ClosedBoxAnswer(request) : answer;
+    }
+
+    QString Choose(const ChooserRequest& request) override
+    {
+        const QString path = AnsweringDialogs().Choose(request);
+        return TerminationRequested() ? QString() : path;
+    }
+
+    QColor ChooseColor(const QColor& initial, QWidget* parent) override
+    {
+        const QColor color = AnsweringDialogs().ChooseColor(initial, parent);
+        return TerminationRequested() ? QColor() : color;
+    }
+
+    bool OpenUrl(const QUrl& url) override { return AnsweringDialogs().OpenUrl(url); }
+};
+
 }  // namespace
 
 UserDialogs& CurrentUserDialogs()
 {
-    static WidgetDialogs widgets;
-    return installedDialogs != nullptr ? *installedDialogs : widgets;
+    static AnswersUntilAskedToEnd dialogs;
+    return dialogs;
 }
 
 UserDialogs* InstallUserDialogs(UserDialogs* dialogs)

@@ -52,7 +52,8 @@ public:
     virtual ~UserDialogs() = default;
 
     // The index of the button chosen: the escape button when the box is
-    // closed without one, 0 when the box has a single button.
+    // closed without one, 0 when the box has a single button. A question of
+    // more than one button names the escape button that keeps the data.
     virtual int ShowMessage(const MessageRequest& request) = 0;
     // The path chosen, empty when the user cancels. A save chooser never asks
     // about an existing file itself: its caller does.
@@ -64,6 +65,9 @@ public:
 };
 
 // The dialogs in force: the installed ones, otherwise the real widgets.
+// Once the program is asked to end (plot/termination_request.h), their
+// answers are those of a box closed without a button and of a cancelled
+// chooser, whatever the user chose.
 UserDialogs& CurrentUserDialogs();
 
 // Installs `dialogs` (nullptr restores the real widgets) and returns the

@@ -1,6 +1,7 @@
 #include "plot/blocking_calls.h"
 
 #include "plot/help_pages.h"
+#include "plot/termination_request.h"
 
 #include <QColorDialog>
 #include <QDialog>
@@ -43,16 +44,36 @@ PlotHelpLauncher& HelpLauncher()
     return launcher;
 }
 
+// The answer of a dialog or menu, or `cancelled` when a termination
+// request came before or while it was open: looked at once the dialog has
+// returned, so that an acceptance given after the request, before the
+// program has ended, counts as a cancel.
+template <class Answer>
+Answer UnlessTerminationRequested(Answer answer, Answer cancelled)
+{
+    return TerminationRequested() ? cancelled : answer;
+}
+
 }  // namespace
 
 int RunPlotDialog(QDialog& dialog)
 {
-    return DialogRunner() ? DialogRunner()(dialog) : dialog.exec();
+    return UnlessTerminationRequested(DialogRunner() ? DialogRunner()(dialog) : dialog.exec(),
+                                      int(QDialog::Rejected));
 }
 
 void SetPlotDialogRunner(PlotDialogRunner runner)
 {
     DialogRunner() = std::move(runner);
+}
+
+bool RejectedOnceAskedToEnd(QDialog& dialog)
+{
+    if (!TerminationRequested()) {
+        return false;
+    }
+    dialog.reject();
+    return true;
 }
 
 bool AskPlotYes(QWidget* parent, const QString& caption, const QString& text, int buttons)
@@ -66,7 +87,8 @@ int AskPlotYesNoCancel(QWidget* parent, const QString& caption, const QString& t
     QMessageBox box(QMessageBox::Information, caption, text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Yes);
-    return RunPlotDialog(box);
+    // Rejected is no button, which callers take for "go on": Cancel stays.
+    return UnlessTerminationRequested(RunPlotDialog(box), int(QMessageBox::Cancel));
 }
 
 bool AskPlotText(QWidget* parent, const QString& caption, const QString& label, const QString& defaultText,
@@ -86,7 +108,8 @@ bool AskPlotText(QWidget* parent, const QString& caption, const QString& label, 
 
 QAction* RunPlotMenu(QMenu& menu, const QPoint& position)
 {
-    return MenuRunner() ? MenuRunner()(menu, position) : menu.exec(position);
+    return UnlessTerminationRequested(MenuRunner() ? MenuRunner()(menu, position) : menu.exec(position),
+                                      static_cast<QAction*>(nullptr));
 }
 
 void SetPlotMenuRunner(PlotMenuRunner runner)
@@ -120,7 +143,8 @@ void SetPlotHelpLauncher(PlotHelpLauncher launcher)
 
 QColor ChoosePlotColor(const QColor& initial, QWidget* parent)
 {
-    return ColorChooser() ? ColorChooser()(initial, parent) : QColorDialog::getColor(initial, parent);
+    return UnlessTerminationRequested(
+        ColorChooser() ? ColorChooser()(initial, parent) : QColorDialog::getColor(initial, parent), QColor());
 }
 
 void SetPlotColorChooser(PlotColorChooser chooser)

@@ -4,6 +4,14 @@
 // program: a modal dialog, a drag, a help page. Each goes through a
 // replaceable runner, so that tests script the outcome without a display;
 // an empty runner restores the default.
+//
+// Once the program is asked to end (termination_request.h), a dialog's or a
+// menu's answer starts no work: the program answers the request inside the
+// dialog's own event loop, and a user who accepts the dialog before the
+// program has ended would otherwise still start a print or a write. Each
+// call below then returns as cancelled, whatever the dialog answered: a
+// question returns the answer that keeps the data (No where only Yes acts,
+// Cancel where No would let changes go).
 
 #include <QColor>
 #include <Qt>
@@ -18,10 +26,16 @@ class QPoint;
 class QString;
 class QWidget;
 
-// Runs a modal dialog and returns its result code. Default: exec.
+// Runs a modal dialog and returns its result code, QDialog::Rejected once
+// the program is asked to end. Default: exec.
 using PlotDialogRunner = std::function<int(QDialog& dialog)>;
 int RunPlotDialog(QDialog& dialog);
 void SetPlotDialogRunner(PlotDialogRunner runner);
+
+// For a dialog whose own OK or Apply does the work (rather than its
+// caller, after RunPlotDialog): once the program is asked to end, rejects
+// `dialog` and returns true, and the slot does nothing more.
+bool RejectedOnceAskedToEnd(QDialog& dialog);
 
 // A warning box with the caption, the text and the given standard buttons
 // (QMessageBox::StandardButtons), run through RunPlotDialog; true when the
@@ -30,7 +44,8 @@ bool AskPlotYes(QWidget* parent, const QString& caption, const QString& text, in
 
 // A question box (information icon) with Yes, No and Cancel, Yes the
 // default, run through RunPlotDialog; returns the button pressed
-// (QMessageBox::StandardButton) or whatever the runner answers.
+// (QMessageBox::StandardButton) or whatever the runner answers, Cancel once
+// the program is asked to end.
 int AskPlotYesNoCancel(QWidget* parent, const QString& caption, const QString& text);
 
 // A line-input box with normal echo and the default text, run through
@@ -39,7 +54,7 @@ bool AskPlotText(QWidget* parent, const QString& caption, const QString& label, 
                  QString* text);
 
 // Runs a popup menu at a global position and returns the chosen action, or
-// null. Default: exec.
+// null (also once the program is asked to end). Default: exec.
 using PlotMenuRunner = std::function<QAction*(QMenu& menu, const QPoint& position)>;
 QAction* RunPlotMenu(QMenu& menu, const QPoint& position);
 void SetPlotMenuRunner(PlotMenuRunner runner);
@@ -57,7 +72,8 @@ void OpenPlotHelp(const QString& url, QWidget* parent);
 void SetPlotHelpLauncher(PlotHelpLauncher launcher);
 
 // Lets the user choose a colour, starting from initial; an invalid colour
-// when the choice is cancelled. Default: QColorDialog::getColor.
+// when the choice is cancelled or the program is asked to end. Default:
+// QColorDialog::getColor.
 using PlotColorChooser = std::function<QColor(const QColor& initial, QWidget* parent)>;
 QColor ChoosePlotColor(const QColor& initial, QWidget* parent);
 void SetPlotColorChooser(PlotColorChooser chooser);

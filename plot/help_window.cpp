@@ -1,5 +1,6 @@
 #include "plot/help_window.h"
 
+#include "plot/blocking_calls.h"
 #include "plot/graph_widget.h"
 #include "plot/help_list_file.h"
 #include "plot/plot_message.h"
@@ -47,7 +48,7 @@ std::unique_ptr<QPrinter> SetUpPrinterWithDialog(QWidget* parent)
     auto printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
     printer->setFullPage(true);
     QPrintDialog dialog(printer.get(), parent);
-    if (dialog.exec() != QDialog::Accepted) {
+    if (RunPlotDialog(dialog) != QDialog::Accepted) {
         return nullptr;
     }
     return printer;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace didevod::test {
@@ -15,7 +16,8 @@ namespace didevod::test {
 // Installed for its lifetime in place of the real dialogs: records every
 // request and answers from a script. A box with one button is answered
 // with it; a question, a chooser or a URL that the script does not expect
-// fails the test.
+// fails the test. `whileOpen` is called as each box or chooser opens,
+// before it is answered.
 class ScriptedDialogs : public UserDialogs {
 public:
     // The label of the button chosen, or kEscape for Escape.
@@ -33,6 +35,7 @@ public:
     int ShowMessage(const MessageRequest& request) override
     {
         messages.push_back(request);
+        whileOpen();
         if (request.buttons.size() <= 1)
             return 0;
         if (answers_.empty()) {
@@ -51,6 +54,7 @@ public:
     QString Choose(const ChooserRequest& request) override
     {
         choosers.push_back(request);
+        whileOpen();
         if (choices_.empty()) {
             ADD_FAILURE() << "unexpected chooser: " << request.caption.toStdString();
             return {};
@@ -84,6 +88,7 @@ public:
     ScriptedColors colors;
     std::vector<QUrl> urls;
     bool opensUrls = true;  // the desktop's answer to every URL
+    std::function<void()> whileOpen = [] {};
 
 private:
     UserDialogs* previous_;

@@ -1,8 +1,10 @@
 #include "app/run_directory.h"
+#include "app/run_termination.h"
 #include "app/simulation_menu.h"
 #include "app/simulation_params_dlg_impl.h"
 #include "setup/engine_queries.h"
 #include "tests/app/shell_support.h"
+#include "tests/plot/requested_termination.h"
 #include "tests/support/file_text.h"
 #include "tests/support/qt_path.h"
 #include "tests/support/temp_dir.h"
@@ -28,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using didevod::test::DirectorySnapshot;
 using didevod::test::ReadFileText;
+using didevod::test::RequestedTermination;
 using didevod::test::CloseInEventLoop;
 using didevod::test::ShellWindow;
 using didevod::test::TempDir;
@@ -424,6 +427,23 @@ TEST_F(RunDialog, ARelativeDirectoryIsMadeInTheWorkspaceDirectoryAndTheRunStarts
     EXPECT_EQ(RunData().runDirectory, Q(ws.path() / "out"));
     EXPECT_TRUE(fs::is_regular_file(ws.path() / "out" / "r1" / "r1.swc"));
     ASSERT_TRUE(shell->WaitUntilIdle());
+}
+
+// Run clicked once the program is asked to end (the request came while the
+// dialog was open): the dialog closes as cancelled, no directory is made and
+// no run starts. The same click without a request starts the run (above).
+TEST_F(RunDialog, RunClickedOnceTheProgramIsAskedToEndMakesNoDirectoryAndStartsNoRun)
+{
+    {
+        const RequestedTermination request;
+        Run(QStringLiteral("r1"), QStringLiteral("out"));
+    }
+    ForgetRunTerminationRequest();  // and the engine's abort request the handler raised
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(RunDataUnchanged());
+    EXPECT_FALSE(fs::exists(ws.path() / "out"));
+    EXPECT_FALSE(shell->window->IsRunActive());
+    EXPECT_TRUE(shell->dialogs.messages.empty());
 }
 
 TEST_F(RunDialog, WithoutAWorkspaceDirectoryARelativeDirectoryLiesWhereTheApplicationStarted)

@@ -17,6 +17,7 @@
 #include "plot/plot_data_file.h"
 #include "plot/region_data.h"
 #include "tests/plot/plot_test_support.h"
+#include "tests/plot/requested_termination.h"
 #include "tests/viewer/engine_runs.h"
 #include "tests/viewer/run_tree.h"
 #include "viewer/view_memory.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace didevod::test {
@@ -334,6 +336,28 @@ TEST_P(EveryViewGoingWithChangedData, AsksFirstAndKeepsTheChangesWhenTheUserKeep
     EXPECT_TRUE(opened.graph.isNull()) << "let go";
     go(window);
     EXPECT_EQ(asked.size(), 2) << "nothing changed: no question";
+}
+
+// A termination request that comes while the question is open: the user's
+// Yes then lets nothing go; the program's end says what was not saved.
+TEST_P(EveryViewGoingWithChangedData, AYesGivenOnceTheProgramIsAskedToEndKeepsTheChanges)
+{
+    const std::function<void(ViewerWindow&)>& go = GetParam().go;
+    const SpectrumTable opened = OpenSpectrumTable();
+    ASSERT_NE(opened.window, nullptr);
+    QAbstractItemModel* cells = opened.window->GetTable()->GetModel();
+    cells->setData(cells->index(1, 1), QStringLiteral("9.9E+10"), Qt::EditRole);
+
+    std::optional<RequestedTermination> request;
+    SetPlotDialogRunner([&](QDialog& dialog) {
+        asked.append(dialog.windowTitle());
+        request.emplace();
+        return int(QMessageBox::Yes);
+    });
+    go(window);
+    EXPECT_EQ(asked, QStringList{"Discard Changed Data?"});
+    ASSERT_FALSE(opened.graph.isNull()) << "kept";
+    EXPECT_EQ(opened.plot->GetYValues()[1], 9.9e10);
 }
 
 // Plot data saved with every value of the changed set keep the changes:

@@ -10,6 +10,7 @@
 #include "plot/graph_widget.h"
 #include "plot/plot_data.h"
 #include "tests/plot/plot_test_support.h"
+#include "tests/plot/requested_termination.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/engine_runs.h"
@@ -35,6 +36,8 @@
 #include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace didevod::test {
 namespace {
@@ -457,6 +460,26 @@ TEST_F(ViewerWindowOnRuns, AnIsoSurfaceFileWithoutIsoSurfacesHasNoEntryWhateverI
                   (QStringList{"Spectrum", "Detector image", "Summary (.sim)", "Main output (.log)"}));
         EXPECT_TRUE(step->icon(0).isNull()) << step->toolTip(0).toStdString();
     }
+}
+
+// Open Run accepted once the program is asked to end (the request came
+// while the chooser was open) opens nothing; accepted without, it opens the
+// run (below).
+TEST_F(ViewerWindowOnRuns, OpenRunAcceptedOnceTheProgramIsAskedToEndOpensNothing)
+{
+    const QString titleBefore = window.windowTitle();
+    std::optional<RequestedTermination> request;
+    SetPlotDialogRunner([&](QDialog& dialog) {
+        request.emplace();
+        if (auto* files = qobject_cast<QFileDialog*>(&dialog))
+            files->selectFile(Q(slab / "slab.swc"));
+        return int(QDialog::Accepted);
+    });
+    window.OnOpenRun();
+    SetPlotDialogRunner(nullptr);
+    EXPECT_TRUE(request.has_value());
+    EXPECT_EQ(window.windowTitle(), titleBefore);
+    EXPECT_EQ(window.RunTree()->topLevelItemCount(), 0);
 }
 
 TEST_F(ViewerWindowOnRuns, OpenRunReadsTheCopyChosenAndSaysWhenThereIsNone)

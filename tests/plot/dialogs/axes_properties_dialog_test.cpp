@@ -5,6 +5,7 @@
 #include "plot/tick_label_formatter.h"
 #include "tests/plot/dialogs/dialog_test_support.h"
 #include "tests/plot/graph3d/graph3d_fixture.h"
+#include "tests/plot/requested_termination.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -185,6 +187,31 @@ TEST_F(AxesDialogTest, SwitchingAxesAfterAnEditAsksWhetherToSaveIt)
         dialog->m_yAxisRadioBtn->click();
         EXPECT_EQ(dialog->GetAxisIndex(), 1);
         EXPECT_EQ(Data(0).GetFixedMin(), 4.0) << "Yes applied the x axis first";
+    }
+}
+
+// A termination request while the save question is open: whatever the
+// user then answers, the edit is neither applied nor dropped, and the axis
+// stays, as Cancel keeps them.
+TEST_F(AxesDialogTest, OnceTheProgramIsAskedToEndTheSaveQuestionKeepsTheEdit)
+{
+    Retype(dialog->m_minValLnEdit, "3");
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {
+        SCOPED_TRACE(answer);
+        std::optional<RequestedTermination> request;
+        int asked = 0;
+        SetPlotDialogRunner([&](QDialog&) {
+            ++asked;
+            request.emplace();
+            return int(answer);
+        });
+        dialog->m_yAxisRadioBtn->click();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(dialog->GetAxisIndex(), 0);
+        EXPECT_TRUE(dialog->m_xAxisRadioBtn->isChecked());
+        EXPECT_EQ(dialog->m_minValLnEdit->text(), "3");
+        EXPECT_TRUE(dialog->HasUnappliedChanges());
+        EXPECT_FALSE(Data(0).IsMinFixed()) << "nothing applied";
     }
 }
 

@@ -2,8 +2,8 @@
 // menus, its reuse and its lifetime beside the source graph.
 
 #include "plot/graph_menus.h"
-#include "plot/termination_request.h"
 #include "tests/plot/lineout/lineout_fixture.h"
+#include "tests/plot/requested_termination.h"
 #include "tests/plot/text_layout_checks.h"
 
 #include <QActionGroup>
@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <csignal>
 #include <vector>
 
 namespace {
@@ -383,31 +382,6 @@ TEST_F(LineoutWindowGL, TheGraphsMenusLeaveOutLayersCascadeImportAndTheOtherPlot
         EXPECT_EQ(graph->GetLayers().size(), 1);
     }
 }
-
-// A termination request of this process, raised through its handler and
-// forgotten at the scope's end, the signals' actions as they were before.
-class RequestedTermination {
-public:
-    RequestedTermination()
-    {
-        sigaction(SIGTERM, nullptr, &termBefore_);
-        sigaction(SIGINT, nullptr, &interruptBefore_);
-        InstallTerminationHandlers();
-        std::raise(SIGTERM);
-    }
-    ~RequestedTermination()
-    {
-        ForgetTerminationRequest();
-        sigaction(SIGTERM, &termBefore_, nullptr);
-        sigaction(SIGINT, &interruptBefore_, nullptr);
-    }
-    RequestedTermination(const RequestedTermination&) = delete;
-    RequestedTermination& operator=(const RequestedTermination&) = delete;
-
-private:
-    struct sigaction termBefore_ {};
-    struct sigaction interruptBefore_ {};
-};
 
 TEST_F(LineoutWindowGL, OnceTheProgramIsAskedToEndALineOutShowsNoWindowAndMakesNoGLContext)
 {

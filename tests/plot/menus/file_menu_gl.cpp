@@ -8,6 +8,7 @@
 #include "tests/plot/failing_paths.h"
 #include "tests/plot/graph3d/graph3d_fixture.h"
 #include "tests/plot/menus/menu_fixture.h"
+#include "tests/plot/requested_termination.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -87,6 +88,22 @@ protected:
             return int(QDialog::Accepted);
         };
         return path;
+    }
+
+    // The template options answered as a user who saves `fileName` into the
+    // folder; other dialogs rejected.
+    int SaveTemplateIntoFolder(QDialog& dialog, const QString& fileName) const
+    {
+        auto* options = qobject_cast<DlgSaveTemplate*>(&dialog);
+        if (options == nullptr) {
+            return int(QDialog::Rejected);
+        }
+        options->m_saveAsCombo->setCurrentIndex(2);
+        options->OnSaveAsComboActivated(2);
+        options->m_fileNameLineEdit->setText(fileName);
+        options->m_saveDirectoryLineEdit->setText(folder.path());
+        options->accept();
+        return options->result();
     }
 
     ScriptedDialogs dialogs;
@@ -293,18 +310,7 @@ TEST_F(FileMenu, SaveAsTemplateWritesOnlyAfterTheDialogAndTheOverwriteQuestion)
 {
     QSignalSpy saved(Menu(), &VMenuFile::TemplateSaved);
     QString fileName = "look";
-    dialogs.otherDialogs = [&](QDialog& dialog) {
-        auto* options = qobject_cast<DlgSaveTemplate*>(&dialog);
-        if (options == nullptr) {
-            return int(QDialog::Rejected);
-        }
-        options->m_saveAsCombo->setCurrentIndex(2);
-        options->OnSaveAsComboActivated(2);
-        options->m_fileNameLineEdit->setText(fileName);
-        options->m_saveDirectoryLineEdit->setText(folder.path());
-        options->accept();
-        return options->result();
-    };
+    dialogs.otherDialogs = [&](QDialog& dialog) { return SaveTemplateIntoFolder(dialog, fileName); };
     Menu()->FindItem(4504)->trigger();
     const QString path = QDir::cleanPath(Path("look.vgt"));
     ASSERT_EQ(saved.size(), 1);
@@ -327,6 +333,57 @@ TEST_F(FileMenu, SaveAsTemplateWritesOnlyAfterTheDialogAndTheOverwriteQuestion)
     Menu()->FindItem(4504)->trigger();
     EXPECT_EQ(saved.size(), 1);
     EXPECT_FALSE(messages.Texts().isEmpty());
+}
+
+// A termination request that comes while a dialog is open is answered
+// inside the dialog's own loop, and the program may end only later: a user
+// who then accepts the dialog, and every dialog after it, starts nothing.
+// Without a request the same answers write the file.
+TEST_F(FileMenu, ADialogAcceptedOnceTheProgramIsAskedToEndWritesNothing)
+{
+    const QString pdf = PrintToPdf();
+    const std::function<int(QDialog&)> print = dialogs.otherDialogs;
+    dialogs.otherDialogs = [&](QDialog& dialog) {
+        if (qobject_cast<DlgSaveData*>(&dialog) != nullptr) {
+            return SaveEveryPlot(dialog);
+        }
+        if (qobject_cast<DlgSaveTemplate*>(&dialog) != nullptr) {
+            return SaveTemplateIntoFolder(dialog, "look");
+        }
+        return print(dialog);
+    };
+    dialogs.nameFilter = "PNG (*.png)";
+    const struct {
+        const char* item;
+        int id;
+        QString chosen;  // the name the file dialogs answer with
+        QString written;
+        QStringList dialogsRun;  // without a request
+    } cases[] = {
+        {"Save Plot Data", 4500, Path("profiles"), Path("profiles.vpd"), {"DlgSaveData", "FileDialogSave"}},
+        {"Export Graph Image", 4501, Path("picture"), Path("picture.png"), {"FileDialogSave"}},
+        {"Print Graph", 4502, QString(), pdf, {"QPrintDialog"}},
+        {"Save as Template", 4504, QString(), QDir::cleanPath(Path("look.vgt")), {"DlgSaveTemplate"}},
+    };
+    for (const bool requested : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.item) + (requested ? ", asked to end while its first dialog is open" : ""));
+            QFile::remove(c.written);
+            dialogs.runs.clear();
+            dialogs.fileName = c.chosen;
+            std::optional<RequestedTermination> request;
+            dialogs.whileOpen = [&] {
+                if (requested && !request) {
+                    request.emplace();
+                }
+            };
+            Menu()->FindItem(c.id)->trigger();
+            EXPECT_EQ(QFile::exists(c.written), !requested);
+            EXPECT_EQ(dialogs.runs, requested ? c.dialogsRun.mid(0, 1) : c.dialogsRun);
+        }
+    }
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_FALSE(TerminationRequested()) << "each request forgotten";
 }
 
 TEST_F(FileMenu, TheApplicationTemplateFolderIsMadeOnItsFirstUse)

@@ -44,7 +44,8 @@ inline void WriteAll(const QString& path, const QByteArray& bytes)
 
 // Answers every dialog the library runs: file dialogs with a chosen name
 // (and filter), question boxes with Yes or No, other dialogs through a
-// handler; each run is recorded by class name.
+// handler; each run is recorded by class name. `whileOpen` is called as
+// each dialog opens, before it is answered.
 class ScriptedDialogs {
 public:
     ScriptedDialogs()
@@ -60,6 +61,7 @@ public:
     bool cancelFiles = false;
     bool answerYes = true;
     std::function<int(QDialog&)> otherDialogs = [](QDialog&) { return int(QDialog::Rejected); };
+    std::function<void()> whileOpen = [] {};
     QStringList runs;
     QStringList questions;
 
@@ -67,6 +69,7 @@ private:
     int Run(QDialog& dialog)
     {
         runs.append(QString::fromLatin1(dialog.metaObject()->className()));
+        whileOpen();
         if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
             questions.append(box->windowTitle() + QStringLiteral(" | ") + box->text());
             return answerYes ? QMessageBox::Yes : QMessageBox::No;
