@@ -1,5 +1,6 @@
 #include "setup/backlighter_params_wgt_impl.h"
 
+#include "plot/blocking_calls.h"
 #include "setup/add_backlighter_time_dlg_impl.h"
 #include "setup/backlighter_time_list_view_item.h"
 #include "setup/list_edit_guard.h"
@@ -247,7 +248,7 @@ void BacklighterParamsWgtImpl::OnDistributedBLRadio()
 void BacklighterParamsWgtImpl::OnAddButton()
 {
     timeStepDialog_->PrepareForType(spectralType_);
-    if (timeStepDialog_->exec() != QDialog::Accepted)
+    if (RunPlotDialog(*timeStepDialog_) != QDialog::Accepted)
         return;
     const BacklighterTimeValues values = timeStepDialog_->HeldValues();
     if (!RunListEdit([&] { values.CopyInto(*timeSteps_.AddNewItem()); }))
@@ -275,7 +276,7 @@ void BacklighterParamsWgtImpl::EditStep(BacklighterTimeListViewItem* row)
     BacklighterTimeRecord* step = row->Step();
     timeStepDialog_->SetHeldValues(BacklighterTimeValues::Of(*step));
     timeStepDialog_->PrepareForType(spectralType_);
-    if (timeStepDialog_->exec() != QDialog::Accepted)
+    if (RunPlotDialog(*timeStepDialog_) != QDialog::Accepted)
         return;
     timeStepDialog_->HeldValues().CopyInto(*step);
     RebuildTimeStepList();

@@ -1,5 +1,6 @@
 #include "setup/kinetics_model_params_wgt_impl.h"
 
+#include "plot/blocking_calls.h"
 #include "setup/hydrocode_file_data.h"
 #include "setup/line_width_params_dlg_impl.h"
 #include "setup/main_window_services.h"
@@ -415,7 +416,7 @@ void KineticsModelParamsWgtImpl::OnResetToDefaultsButton()
 void KineticsModelParamsWgtImpl::OnLineWidthButton()
 {
     lineWidthDialog_->LoadLineWidthSettings();
-    lineWidthDialog_->exec();
+    RunPlotDialog(*lineWidthDialog_);
 }
 
 void KineticsModelParamsWgtImpl::OnPhotoProcessesCombo(const QString& text)

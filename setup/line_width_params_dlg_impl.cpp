@@ -1,5 +1,6 @@
 #include "setup/line_width_params_dlg_impl.h"
 
+#include "plot/blocking_calls.h"
 #include "setup/main_window_services.h"
 #include "setup/number_entry.h"
 #include "workspace/workspace_data.h"
@@ -323,6 +324,9 @@ void LineWidthParamsDlgImpl::OnDeleteButton()
 
 void LineWidthParamsDlgImpl::accept()
 {
+    // The settings reach the workspace here, not through the caller.
+    if (RejectedOnceAskedToEnd(*this))
+        return;
     settings_.records.RemoveAllItems();
     for (int row : RowsAsShown()) {
         auto* record = new LineWidthRecord;

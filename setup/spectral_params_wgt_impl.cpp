@@ -1,5 +1,6 @@
 #include "setup/spectral_params_wgt_impl.h"
 
+#include "plot/blocking_calls.h"
 #include "setup/double_list_view_item.h"
 #include "setup/list_edit_guard.h"
 #include "setup/main_window_services.h"
@@ -127,7 +128,7 @@ void SpectralParamsWgtImpl::AddValue(DoubleList& list, QTreeWidget* view, const 
     addDialog_->SetLabelText(QString::fromLatin1(request.label));
     addDialog_->SetBounds(request.lowerBound, request.upperBound);
     addDialog_->ResetEntry();
-    if (addDialog_->exec() != QDialog::Accepted)
+    if (RunPlotDialog(*addDialog_) != QDialog::Accepted)
         return;
     const double value = addDialog_->Value();
     if (RunListEdit([&] { list.AddNewItem()->value = value; }))
