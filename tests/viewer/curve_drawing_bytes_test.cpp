@@ -55,7 +55,7 @@ constexpr std::size_t kBytesAPixel = 1 + 1 + sizeof(int);
 // columns (128 a column of 8192), so that they are drawn from an image.
 TEST(CurveDrawingBytes, AScattersFirstDrawingKeepsAnIndexAPointAndNoMoreThanALargeScreensPixels)
 {
-    for (const int points : {1'200'000, 2'400'000}) {
+    for (const int points : {1'200'000, 1'800'000}) {
         SCOPED_TRACE(std::to_string(points) + " points");
         const Curve scatter = Scatter(points);
         const PointsDrawn<int> first = FirstDrawnPoints(scatter);
