@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -52,29 +53,47 @@ private:
     const CurvePointGrid& grid_;
 };
 
-// Lists the points of each cell, as the grid's cells say they lie.
-bool ListPoints(std::span<const double> x, std::span<const double> y, CurvePointGrid& grid, CutLooks& looks)
+// Marks the cells the points lie in, and whether every point the axes show
+// lies in one; with `counts`, counts the points of cell c in counts[c + 1].
+// False once the stop is seen.
+bool MarkCells(std::span<const double> x, std::span<const double> y, CurvePointGrid& grid, CutLooks& looks,
+               std::vector<int>* counts)
 {
     const GridCells cells(grid);
-    grid.cellStarts.assign(grid.occupied.size() + 1, 0);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (looks.Stopped())
+            return false;
+        const std::int64_t cell = cells.Of(x[i], y[i]);
+        if (cell >= 0) {
+            grid.occupied[std::size_t(cell)] = 1;
+            if (counts != nullptr)
+                ++(*counts)[std::size_t(cell) + 1];
+        } else if (cell == -2) {
+            grid.everyPointInACell = false;
+        }
+    }
+    return true;
+}
+
+// Lists the points of each cell, ascending, from the counts MarkCells made
+// in the grid's cell starts. Each start serves as the place of its cell's
+// next point, which leaves it where the next cell's begin: moved on by one
+// cell, they are the starts again, with no copy of them.
+bool ListPoints(std::span<const double> x, std::span<const double> y, CurvePointGrid& grid, CutLooks& looks)
+{
+    std::vector<int>& starts = grid.cellStarts;
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    grid.points.resize(std::size_t(starts.back()));
+    const GridCells cells(grid);
     for (std::size_t i = 0; i < x.size(); ++i) {
         if (looks.Stopped())
             return false;
         const std::int64_t cell = cells.Of(x[i], y[i]);
         if (cell >= 0)
-            ++grid.cellStarts[std::size_t(cell) + 1];
+            grid.points[std::size_t(starts[std::size_t(cell)]++)] = int(i);
     }
-    for (std::size_t c = 1; c < grid.cellStarts.size(); ++c)
-        grid.cellStarts[c] += grid.cellStarts[c - 1];
-    grid.points.resize(std::size_t(grid.cellStarts.back()));
-    std::vector<int> next(grid.cellStarts.begin(), grid.cellStarts.end() - 1);
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        if (looks.Stopped())
-            return false;
-        const std::int64_t cell = cells.Of(x[i], y[i]);
-        if (cell >= 0)
-            grid.points[std::size_t(next[std::size_t(cell)]++)] = int(i);
-    }
+    std::move_backward(starts.begin(), starts.end() - 1, starts.end());
+    starts.front() = 0;
     return true;
 }
 
@@ -109,16 +128,10 @@ std::shared_ptr<const CurvePointGrid> MakeCurvePointGrid(std::span<const double>
     x = x.first(count);
     y = y.first(count);
     CutLooks looks(stop);
-    const GridCells cells(*grid);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (looks.Stopped())
-            return nullptr;
-        const std::int64_t cell = cells.Of(x[i], y[i]);
-        if (cell >= 0)
-            grid->occupied[std::size_t(cell)] = 1;
-        else if (cell == -2)
-            grid->everyPointInACell = false;
-    }
+    if (listPoints)
+        grid->cellStarts.assign(grid->occupied.size() + 1, 0);
+    if (!MarkCells(x, y, *grid, looks, listPoints ? &grid->cellStarts : nullptr))
+        return nullptr;
     if (listPoints && !ListPoints(x, y, *grid, looks))
         return nullptr;
     return grid;

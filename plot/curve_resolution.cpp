@@ -584,6 +584,19 @@ private:
     const PixelGrid& grid_;
 };
 
+// The pixels along an axis of an image of the curve's segments, and of its
+// point grid, at the resolution: `count`, or the most it allows.
+int ImagePixels(int count, const CurveResolution& resolution)
+{
+    return resolution.mostImageSide > 0 ? std::min(count, resolution.mostImageSide) : count;
+}
+
+Columns ImageColumns(Columns columns, const CurveResolution& resolution)
+{
+    columns.count = ImagePixels(columns.count, resolution);
+    return columns;
+}
+
 // The range a grid frames along one axis: the one shown, else the
 // values' own; nullopt when the axis shows none of them.
 std::optional<AxisFrame> GridFrame(std::span<const double> values, double least, double most, bool logarithmic,
@@ -615,8 +628,8 @@ std::shared_ptr<const CurvePointGrid> GridAtResolution(std::span<const double> x
         return nullptr;
     const int rows = resolution.rows > 0 ? resolution.rows : resolution.columns;
     return MakeCurvePointGrid(x, y, across.value_or(AxisFrame{0.0, 1.0, resolution.logarithmic}),
-                              up.value_or(AxisFrame{0.0, 1.0, resolution.yLogarithmic}), resolution.columns, rows,
-                              true, stop);
+                              up.value_or(AxisFrame{0.0, 1.0, resolution.yLogarithmic}),
+                              ImagePixels(resolution.columns, resolution), ImagePixels(rows, resolution), true, stop);
 }
 
 }  // namespace
@@ -664,8 +677,10 @@ PointsDrawn<std::size_t> PointsAtResolution(std::span<const double> x, std::span
         return counted({});
     if (drawn)
         return counted(std::move(*drawn));
+    const PixelGrid imagePixels(ImageColumns(shown, resolution), ImageColumns(up, resolution), resolution.logarithmic,
+                                resolution.yLogarithmic);
     PointsDrawn<std::size_t> image;
-    image.image = ImageOfSegments(GridPixels(x, y, grid), grid.ImageFrame(), stop);
+    image.image = ImageOfSegments(GridPixels(x, y, imagePixels), imagePixels.ImageFrame(), stop);
     image.stopped = image.image->stopped;
     image.pointsGoneThrough = image.image->pointsFollowed;
     return counted(std::move(image));

@@ -52,6 +52,12 @@ struct CurveResolution {
     double yLeast = 0.0;       // the y range shown; yLeast >= yMost: the whole curve
     double yMost = 0.0;
     bool yLogarithmic = false;
+    // The most pixels across and up an image of the curve's segments is
+    // made at, and its point grid: an image, unlike points kept, shows the
+    // curve rightly at its own pixels alone, so that a cut made before the
+    // graph's size is known need not make one of the widest screen's
+    // (hundreds of megabytes at 8192 x 8192). 0: the columns and rows.
+    int mostImageSide = 0;
 
     bool operator==(const CurveResolution&) const = default;
 };

@@ -156,7 +156,7 @@ declare -gA DIDEVOD_OWN_THREAD_TESTS=(
   [tests/plot/contour/plot_contour_tests]='ContourRecolouring.*'
   [tests/plot/core/plot_core_tests]='StartedThreadFailure.*:ToolkitPaintingThreads.*:CurvePixels.*:ClipboardContent.*'
   [tests/win32/copy_graph/win32_copy_graph_tests]='CopyGraphClipboard.TheControlEnds*'
-  [tests/viewer/viewer_tests]='ViewerPopulationReading.*:ViewerSpectrumCurves.*:ViewerPopulationRereading.*:ViewerPopulationResolution.*:ViewerPopulationPicks.*:ViewerReadingViews.*:ViewerImageResolution.*:ViewerChangingRunFiles.*:ViewerDataWrittenInBackground.*:ViewerGraphCopiedInBackground.TheWindowsThreadTurns*:ViewerEditedCurve.*:TableEdits/*-*Budget.*'
+  [tests/viewer/viewer_tests]='ViewerPopulationReading.*:ViewerSpectrumCurves.*:ViewerPopulationRereading.*:ViewerPopulationResolution.*:ViewerPopulationPicks.*:ViewerReadingViews.*:ViewerImageResolution.*:ViewerChangingRunFiles.*:ViewerDataWrittenInBackground.*:ViewerGraphCopiedInBackground.TheWindowsThreadTurns*:ViewerEditedCurve.*:TableEdits/*:CurveDrawingBytes.*-*Budget.*'
 )
 
 # Races of our own that the thread sanitizer must report however the hand-overs

@@ -30,6 +30,13 @@ namespace {
 // The pixel columns across the widest screen.
 constexpr int kWidestScreenColumns = 8192;
 
+// The pixels across and up the image of a curve drawn from one, until its
+// graph has it cut for itself: about those of a graph on a common screen.
+// The image is drawn stretched to the graph's box meanwhile, right at no
+// size but its own, and one of the widest screen's would hold 400 MB with
+// its point grid for a picture no better.
+constexpr int kFirstImageSide = 1024;
+
 // The points of a plot's copy made in one step of the window's thread: a
 // millisecond of copying.
 constexpr std::size_t kPointsACopyStep = std::size_t(1) << 17;
@@ -395,6 +402,7 @@ PointsDrawn<int> FirstDrawnPoints(const Curve& curve, const CutStop& stop)
 {
     CurveResolution wholeOnAWideScreen;
     wholeOnAWideScreen.columns = kWidestScreenColumns;
+    wholeOnAWideScreen.mostImageSide = kFirstImageSide;
     return DrawnPointsAtResolution(curve, wholeOnAWideScreen, stop);
 }
 

@@ -25,7 +25,9 @@ class VPlotData;
 
 // The points a plot of the curve draws until its graph, once laid out, has
 // them cut for itself: those of the whole curve on as many pixel columns as
-// the widest screen shows; a cut `stop` ends is marked stopped.
+// the widest screen shows, or, for a curve drawn from an image of its
+// segments, that image at about a common graph's pixels; a cut `stop` ends
+// is marked stopped.
 PointsDrawn<int> FirstDrawnPoints(const Curve& curve, const CutStop& stop = CutStop());
 
 // From now on, for as long as the graph and the plot live, the plot, whose

@@ -383,6 +383,45 @@ TEST(CurvePixels, AnImagePaintedInPiecesDrawsTheSegmentsAndPointsAloneWhereThePi
     EXPECT_EQ(lines.Of(drawn), lines.OfEverySegment());
 }
 
+// A cut made before its graph's size is known (at the widest screen's
+// columns) makes a scatter's image, and its point grid, at no more pixels
+// across and up than it allows: those of a cut at that many, however many
+// columns and rows the cut itself is at.
+TEST(CurvePixels, AScattersImageAndGridAreMadeAtNoMorePixelsThanTheCutAllows)
+{
+    const Curve scatter = Scatter();
+    const auto atMost = [](CurveResolution resolution, int side) {
+        resolution.mostImageSide = side;
+        return resolution;
+    };
+    const auto at = [](int columns, int rows) {
+        CurveResolution resolution = Resolution(0, 1, 0, 1);
+        resolution.columns = columns;
+        resolution.rows = rows;
+        return resolution;
+    };
+    const struct {
+        std::string what;
+        CurveResolution cut;
+        CurveResolution image;
+    } cases[] = {
+        {"more columns and rows than allowed", atMost(at(4 * kColumns, 4 * kRows), kColumns), at(kColumns, kColumns)},
+        {"more columns than allowed", atMost(at(4 * kColumns, kRows), 2 * kColumns), at(2 * kColumns, kRows)},
+        {"fewer than allowed", atMost(at(kColumns, kRows), 10 * kColumns), at(kColumns, kRows)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PointsDrawn<int> drawn = DrawnPointsAtResolution(scatter.x, scatter.y, c.cut);
+        const PointsDrawn<int> reference = DrawnPointsAtResolution(scatter.x, scatter.y, c.image);
+        ASSERT_TRUE(drawn.image && drawn.grid && reference.image && reference.grid);
+        EXPECT_EQ(*drawn.image, *reference.image);
+        EXPECT_EQ(drawn.grid->columns, reference.grid->columns);
+        EXPECT_EQ(drawn.grid->rows, reference.grid->rows);
+        EXPECT_EQ(drawn.grid->occupied, reference.grid->occupied);
+        EXPECT_EQ(drawn.grid->points, reference.grid->points);
+    }
+}
+
 // Once a block of a scatter's image is covered, its segments go past it
 // without a step; elsewhere they are stepped through every pixel. Each
 // image is that of every segment, and its painters step through a small
