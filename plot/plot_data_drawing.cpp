@@ -297,15 +297,15 @@ void VPlotData::DrawRender(VGLGraphWidget* widget, bool markSelected, bool highl
         const VVector3D graphSize = widget->GetGraphSize();
         const double sx = 1.0 / (graphSize.x() * widget->width() * 0.01);
         const double sy = 1.0 / (graphSize.y() * widget->height() * 0.01);
-        if (symbolGrid != nullptr && SymbolStampsAlike(GetSymbolKind())) {
-            DrawGridSymbols(*symbolGrid, colour, sx, sy);
-        } else if (symbolGrid != nullptr) {
+        if (symbolGrid == nullptr) {
+            lineData_.DrawSymbolsGL(sx, sy, SymbolIndices(vertices.drawable, GetSymbolInterval()), vertices.xy.data());
+        } else if (!DrawGridSymbols(*symbolGrid, colour, sx, sy)) {
+            // A symbol whose pixels cannot be drawn alone (a graph turned,
+            // or smaller than the symbol): its shape at every occupied cell.
             const std::vector<double> middles = SymbolMiddles(*symbolGrid, frames->first, frames->second);
             std::vector<int> indices(middles.size() / 2);
             std::iota(indices.begin(), indices.end(), 0);
             lineData_.DrawSymbolsGL(sx, sy, indices, middles.data());
-        } else {
-            lineData_.DrawSymbolsGL(sx, sy, SymbolIndices(vertices.drawable, GetSymbolInterval()), vertices.xy.data());
         }
     }
     glDisableClientState(GL_VERTEX_ARRAY);
@@ -404,13 +404,13 @@ bool VPlotData::StampingSymbols() const
     return stampedSymbols_ != nullptr && stampedSymbols_->job != nullptr;
 }
 
-void VPlotData::DrawGridSymbols(const CurvePointGrid& grid, const QColor& colour, double sx, double sy)
+bool VPlotData::DrawGridSymbols(const CurvePointGrid& grid, const QColor& colour, double sx, double sy)
 {
     const auto frames = AxisFrames();
     const std::optional<SymbolLook> look =
         frames ? GridSymbolLook(grid, frames->first, frames->second, lineData_, sx, sy) : std::nullopt;
     if (!look) {
-        return;
+        return false;
     }
     if (stampedSymbols_ == nullptr) {
         stampedSymbols_ = std::make_unique<StampedSymbols>();
@@ -419,8 +419,11 @@ void VPlotData::DrawGridSymbols(const CurvePointGrid& grid, const QColor& colour
     // The symbol is drawn once for a look, the rest stamped.
     if (!(stamped.look == *look) || stamped.symbol.covered.empty()) {
         const auto [x, y] = MiddleCellMiddle(grid, frames->first, frames->second);
-        stamped.symbol = DrawnSymbolPixels(look->kind, look->size, sx, sy, x, y);
+        stamped.symbol = DrawnSymbolPixels(SymbolShape{look->kind, look->size, look->lineWidth}, sx, sy, x, y);
         stamped.look = *look;
+    }
+    if (stamped.symbol.covered.empty()) {
+        return false;
     }
     if (!stamped.ImageShows(&grid)) {
         StartStampingSymbols();
@@ -429,6 +432,7 @@ void VPlotData::DrawGridSymbols(const CurvePointGrid& grid, const QColor& colour
     if (stamped.ImageShows(&grid)) {
         DrawCurveImage(*stamped.image, colour, frames->first, frames->second);
     }
+    return true;
 }
 
 void VPlotData::StartStampingSymbols()
