@@ -263,9 +263,7 @@ private:
     // in that colour; the image is stamped anew, off the window's thread,
     // when the grid or the symbol's look has changed, and drawn once
     // stamped. One pixel of the symbol's size is (sx, sy) in the square.
-    // False, with nothing drawn, where the context cannot draw the symbol
-    // alone to stamp it.
-    bool DrawGridSymbols(const CurvePointGrid& grid, const QColor& colour, double sx, double sy);
+    void DrawGridSymbols(const CurvePointGrid& grid, const QColor& colour, double sx, double sy);
     // Starts the stamping of the grid's symbols as last drawn, unless it
     // is under way; stamps them here when no thread starts.
     void StartStampingSymbols();

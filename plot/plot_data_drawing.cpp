@@ -163,6 +163,17 @@ std::optional<SymbolLook> GridSymbolLook(const CurvePointGrid& grid, const AxisF
     return look;
 }
 
+// A symbol whose pixels cannot be drawn alone to be stamped (a graph
+// turned, or smaller than the symbol): its shape at every occupied cell.
+void DrawSymbolsAtCells(const CurvePointGrid& grid, const std::pair<AxisFrame, AxisFrame>& frames,
+                        const LineData& style, double sx, double sy)
+{
+    const std::vector<double> middles = SymbolMiddles(grid, frames.first, frames.second);
+    std::vector<int> indices(middles.size() / 2);
+    std::iota(indices.begin(), indices.end(), 0);
+    style.DrawSymbolsGL(sx, sy, indices, middles.data());
+}
+
 }  // namespace
 
 void VPlotData::Draw(VGLGraphWidget* widget, DrawMode mode, bool markSelected, bool highlight)
@@ -297,15 +308,10 @@ void VPlotData::DrawRender(VGLGraphWidget* widget, bool markSelected, bool highl
         const VVector3D graphSize = widget->GetGraphSize();
         const double sx = 1.0 / (graphSize.x() * widget->width() * 0.01);
         const double sy = 1.0 / (graphSize.y() * widget->height() * 0.01);
-        if (symbolGrid == nullptr) {
+        if (symbolGrid != nullptr) {
+            DrawGridSymbols(*symbolGrid, colour, sx, sy);
+        } else {
             lineData_.DrawSymbolsGL(sx, sy, SymbolIndices(vertices.drawable, GetSymbolInterval()), vertices.xy.data());
-        } else if (!DrawGridSymbols(*symbolGrid, colour, sx, sy)) {
-            // A symbol whose pixels cannot be drawn alone (a graph turned,
-            // or smaller than the symbol): its shape at every occupied cell.
-            const std::vector<double> middles = SymbolMiddles(*symbolGrid, frames->first, frames->second);
-            std::vector<int> indices(middles.size() / 2);
-            std::iota(indices.begin(), indices.end(), 0);
-            lineData_.DrawSymbolsGL(sx, sy, indices, middles.data());
         }
     }
     glDisableClientState(GL_VERTEX_ARRAY);
@@ -404,13 +410,16 @@ bool VPlotData::StampingSymbols() const
     return stampedSymbols_ != nullptr && stampedSymbols_->job != nullptr;
 }
 
-bool VPlotData::DrawGridSymbols(const CurvePointGrid& grid, const QColor& colour, double sx, double sy)
+void VPlotData::DrawGridSymbols(const CurvePointGrid& grid, const QColor& colour, double sx, double sy)
 {
     const auto frames = AxisFrames();
-    const std::optional<SymbolLook> look =
-        frames ? GridSymbolLook(grid, frames->first, frames->second, lineData_, sx, sy) : std::nullopt;
+    if (!frames) {
+        return;
+    }
+    const std::optional<SymbolLook> look = GridSymbolLook(grid, frames->first, frames->second, lineData_, sx, sy);
     if (!look) {
-        return false;
+        DrawSymbolsAtCells(grid, *frames, lineData_, sx, sy);
+        return;
     }
     if (stampedSymbols_ == nullptr) {
         stampedSymbols_ = std::make_unique<StampedSymbols>();
@@ -423,7 +432,8 @@ bool VPlotData::DrawGridSymbols(const CurvePointGrid& grid, const QColor& colour
         stamped.look = *look;
     }
     if (stamped.symbol.covered.empty()) {
-        return false;
+        DrawSymbolsAtCells(grid, *frames, lineData_, sx, sy);
+        return;
     }
     if (!stamped.ImageShows(&grid)) {
         StartStampingSymbols();
@@ -432,7 +442,6 @@ bool VPlotData::DrawGridSymbols(const CurvePointGrid& grid, const QColor& colour
     if (stamped.ImageShows(&grid)) {
         DrawCurveImage(*stamped.image, colour, frames->first, frames->second);
     }
-    return true;
 }
 
 void VPlotData::StartStampingSymbols()

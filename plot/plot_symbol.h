@@ -38,8 +38,7 @@ public:
     void Write(QDataStream& stream) const;
 
     // The symbol centred on (x, y) in a layer's normalised coordinates, in
-    // the current GL colour, its strokes in the current line width; sx and
-    // sy are one pixel in normalised units.
+    // the current GL colour; sx and sy are one pixel in normalised units.
     void DrawGL(double sx, double sy, double x, double y) const;
     // DrawGL at the (x, y) vertex of each listed index, drawn as one batch.
     void DrawGLAtIndices(double sx, double sy, const std::vector<int>& indices, const double* vertices) const;
