@@ -163,6 +163,17 @@ std::optional<SymbolLook> GridSymbolLook(const CurvePointGrid& grid, const AxisF
     return look;
 }
 
+// A symbol whose pixels cannot be drawn alone to be stamped (a graph
+// turned, or smaller than the symbol): its shape at every occupied cell.
+void DrawSymbolsAtCells(const CurvePointGrid& grid, const std::pair<AxisFrame, AxisFrame>& frames,
+                        const LineData& style, double sx, double sy)
+{
+    const std::vector<double> middles = SymbolMiddles(grid, frames.first, frames.second);
+    std::vector<int> indices(middles.size() / 2);
+    std::iota(indices.begin(), indices.end(), 0);
+    style.DrawSymbolsGL(sx, sy, indices, middles.data());
+}
+
 }  // namespace
 
 void VPlotData::Draw(VGLGraphWidget* widget, DrawMode mode, bool markSelected, bool highlight)
@@ -297,13 +308,8 @@ void VPlotData::DrawRender(VGLGraphWidget* widget, bool markSelected, bool highl
         const VVector3D graphSize = widget->GetGraphSize();
         const double sx = 1.0 / (graphSize.x() * widget->width() * 0.01);
         const double sy = 1.0 / (graphSize.y() * widget->height() * 0.01);
-        if (symbolGrid != nullptr && SymbolStampsAlike(GetSymbolKind())) {
+        if (symbolGrid != nullptr) {
             DrawGridSymbols(*symbolGrid, colour, sx, sy);
-        } else if (symbolGrid != nullptr) {
-            const std::vector<double> middles = SymbolMiddles(*symbolGrid, frames->first, frames->second);
-            std::vector<int> indices(middles.size() / 2);
-            std::iota(indices.begin(), indices.end(), 0);
-            lineData_.DrawSymbolsGL(sx, sy, indices, middles.data());
         } else {
             lineData_.DrawSymbolsGL(sx, sy, SymbolIndices(vertices.drawable, GetSymbolInterval()), vertices.xy.data());
         }
@@ -407,9 +413,12 @@ bool VPlotData::StampingSymbols() const
 void VPlotData::DrawGridSymbols(const CurvePointGrid& grid, const QColor& colour, double sx, double sy)
 {
     const auto frames = AxisFrames();
-    const std::optional<SymbolLook> look =
-        frames ? GridSymbolLook(grid, frames->first, frames->second, lineData_, sx, sy) : std::nullopt;
+    if (!frames) {
+        return;
+    }
+    const std::optional<SymbolLook> look = GridSymbolLook(grid, frames->first, frames->second, lineData_, sx, sy);
     if (!look) {
+        DrawSymbolsAtCells(grid, *frames, lineData_, sx, sy);
         return;
     }
     if (stampedSymbols_ == nullptr) {
@@ -419,8 +428,12 @@ void VPlotData::DrawGridSymbols(const CurvePointGrid& grid, const QColor& colour
     // The symbol is drawn once for a look, the rest stamped.
     if (!(stamped.look == *look) || stamped.symbol.covered.empty()) {
         const auto [x, y] = MiddleCellMiddle(grid, frames->first, frames->second);
-        stamped.symbol = DrawnSymbolPixels(look->kind, look->size, sx, sy, x, y);
+        stamped.symbol = DrawnSymbolPixels(SymbolShape{look->kind, look->size, look->lineWidth}, sx, sy, x, y);
         stamped.look = *look;
+    }
+    if (stamped.symbol.covered.empty()) {
+        DrawSymbolsAtCells(grid, *frames, lineData_, sx, sy);
+        return;
     }
     if (!stamped.ImageShows(&grid)) {
         StartStampingSymbols();

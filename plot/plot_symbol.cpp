@@ -44,14 +44,14 @@ void PlotSymbol::Write(QDataStream& stream) const
 void PlotSymbol::DrawGL(double sx, double sy, double x, double y) const
 {
     SymbolBatch batch;
-    AppendSymbol(batch, kind_, size_, sx, sy, x, y);
+    AppendSymbol(batch, SymbolShape{kind_, size_, CurrentLineWidth()}, sx, sy, x, y);
     DrawSymbolBatch(batch);
 }
 
 void PlotSymbol::DrawGLAtIndices(double sx, double sy, const std::vector<int>& indices, const double* vertices) const
 {
     SymbolBatch batch;
-    AppendSymbols(batch, kind_, size_, sx, sy, indices, vertices);
+    AppendSymbols(batch, SymbolShape{kind_, size_, CurrentLineWidth()}, sx, sy, indices, vertices);
     DrawSymbolBatch(batch);
 }
 

@@ -33,24 +33,50 @@ void Add(std::vector<float>& vertices, Point p)
     vertices.push_back(float(p.y));
 }
 
-void AddSegment(std::vector<float>& vertices, Point a, Point b)
+void AddTriangle(SymbolBatch& batch, Point a, Point b, Point c)
 {
-    Add(vertices, a);
-    Add(vertices, b);
+    Add(batch.triangles, a);
+    Add(batch.triangles, b);
+    Add(batch.triangles, c);
+}
+
+// How the strokes of a symbol are drawn: half the line's width, and a
+// pixel in normalised units.
+struct Pen {
+    double halfWidth;
+    double sx;
+    double sy;
+};
+
+// A stroke from a to b: a rectangle of the pen's width about the segment,
+// reaching half the width past its ends; a square about a point.
+void AddStroke(SymbolBatch& batch, const Pen& pen, Point a, Point b)
+{
+    const double dx = (b.x - a.x) / pen.sx;
+    const double dy = (b.y - a.y) / pen.sy;
+    const double length = std::hypot(dx, dy);
+    const double ux = length > 0.0 ? dx / length : 1.0;
+    const double uy = length > 0.0 ? dy / length : 0.0;
+    const Point along{ux * pen.halfWidth * pen.sx, uy * pen.halfWidth * pen.sy};
+    const Point across{-uy * pen.halfWidth * pen.sx, ux * pen.halfWidth * pen.sy};
+    const Point first{a.x - along.x + across.x, a.y - along.y + across.y};
+    const Point second{a.x - along.x - across.x, a.y - along.y - across.y};
+    const Point third{b.x + along.x - across.x, b.y + along.y - across.y};
+    const Point fourth{b.x + along.x + across.x, b.y + along.y + across.y};
+    AddTriangle(batch, first, second, third);
+    AddTriangle(batch, first, third, fourth);
 }
 
 // A convex outline: filled as a fan of triangles around its first corner,
-// or outlined as a closed chain of segments.
+// or stroked along its closed chain of sides.
 template <std::size_t N>
-void AddPolygon(SymbolBatch& batch, bool filled, const std::array<Point, N>& corners)
+void AddPolygon(SymbolBatch& batch, const Pen* outline, const std::array<Point, N>& corners)
 {
     for (std::size_t i = 0; i < N; ++i) {
-        if (!filled) {
-            AddSegment(batch.segments, corners[i], corners[(i + 1) % N]);
+        if (outline != nullptr) {
+            AddStroke(batch, *outline, corners[i], corners[(i + 1) % N]);
         } else if (i >= 1 && i + 1 < N) {
-            Add(batch.triangles, corners[0]);
-            Add(batch.triangles, corners[i]);
-            Add(batch.triangles, corners[i + 1]);
+            AddTriangle(batch, corners[0], corners[i], corners[i + 1]);
         }
     }
 }
@@ -68,43 +94,44 @@ const std::array<Point, kCircleVertices>& UnitCircle()
     return circle;
 }
 
-void AddCircle(SymbolBatch& batch, bool filled, double rx, double ry, double x, double y)
+void AddCircle(SymbolBatch& batch, const Pen* outline, double rx, double ry, double x, double y)
 {
     std::array<Point, kCircleVertices> corners{};
     for (std::size_t k = 0; k < corners.size(); ++k) {
         corners[k] = Point{x + UnitCircle()[k].x * rx, y + UnitCircle()[k].y * ry};
     }
-    AddPolygon(batch, filled, corners);
+    AddPolygon(batch, outline, corners);
 }
 
-void AddPlus(SymbolBatch& batch, double hx, double hy, double x, double y)
+void AddPlus(SymbolBatch& batch, const Pen& pen, double hx, double hy, double x, double y)
 {
-    AddSegment(batch.segments, {x, y + hy}, {x, y - hy});
-    AddSegment(batch.segments, {x - hx, y}, {x + hx, y});
+    AddStroke(batch, pen, {x, y + hy}, {x, y - hy});
+    AddStroke(batch, pen, {x - hx, y}, {x + hx, y});
 }
 
-void AppendShape(SymbolBatch& batch, int kind, int size, double sx, double sy, double x, double y)
+void AppendShape(SymbolBatch& batch, const SymbolShape& shape, double sx, double sy, double x, double y)
 {
-    const double s = size;
-    const bool filled = kind >= 0 && kind <= 3;
-    switch (kind) {
+    const double s = shape.size;
+    const Pen pen{shape.lineWidth / 2.0, sx, sy};
+    const Pen* outline = shape.kind >= 0 && shape.kind <= 3 ? nullptr : &pen;
+    switch (shape.kind) {
     case 0:
     case 4:
-        AddCircle(batch, filled, s / 2 * sx, s / 2 * sy, x, y);
+        AddCircle(batch, outline, s / 2 * sx, s / 2 * sy, x, y);
         break;
     case 1:
     case 5: {
         const double hx = s * sx / 2;
         const double hy = s * sy / 2;
-        AddPolygon(batch, filled, std::array<Point, 4>{{{x - hx, y + hy}, {x - hx, y - hy}, {x + hx, y - hy},
-                                                         {x + hx, y + hy}}});
+        AddPolygon(batch, outline, std::array<Point, 4>{{{x - hx, y + hy}, {x - hx, y - hy}, {x + hx, y - hy},
+                                                          {x + hx, y + hy}}});
         break;
     }
     case 2:
     case 6: {
         const double w = s * sx;
         const double h = s * sy * kTriangleHeightFactor;
-        AddPolygon(batch, filled,
+        AddPolygon(batch, outline,
                    std::array<Point, 3>{{{x, y + 2 * h / 3}, {x - w / 2, y - h / 3}, {x + w / 2, y - h / 3}}});
         break;
     }
@@ -112,18 +139,18 @@ void AppendShape(SymbolBatch& batch, int kind, int size, double sx, double sy, d
     case 7: {
         const double dx = s * sx * kDiamondFactor;
         const double dy = s * sy * kDiamondFactor;
-        AddPolygon(batch, filled, std::array<Point, 4>{{{x, y + dy}, {x - dx, y}, {x, y - dy}, {x + dx, y}}});
+        AddPolygon(batch, outline, std::array<Point, 4>{{{x, y + dy}, {x - dx, y}, {x, y - dy}, {x + dx, y}}});
         break;
     }
     case 8:
-        AddPlus(batch, s * sx / 2, s * sy / 2, x, y);
+        AddPlus(batch, pen, s * sx / 2, s * sy / 2, x, y);
         break;
     case 9: {
-        AddPlus(batch, s * sx / 2, s * sy / 2, x, y);
+        AddPlus(batch, pen, s * sx / 2, s * sy / 2, x, y);
         const double g = s * sx / 2 * kStarCrossFactor;
         const double h = s * sy / 2 * kStarCrossFactor;
-        AddSegment(batch.segments, {x - g, y + h}, {x + g, y - h});
-        AddSegment(batch.segments, {x + g, y + h}, {x - g, y - h});
+        AddStroke(batch, pen, {x - g, y + h}, {x + g, y - h});
+        AddStroke(batch, pen, {x + g, y + h}, {x - g, y - h});
         break;
     }
     default:
@@ -133,31 +160,36 @@ void AppendShape(SymbolBatch& batch, int kind, int size, double sx, double sy, d
 
 }  // namespace
 
-void SymbolBatch::ReserveLike(std::size_t count, std::size_t trianglesBefore, std::size_t segmentsBefore)
+void SymbolBatch::ReserveLike(std::size_t count, std::size_t trianglesBefore)
 {
     triangles.reserve(triangles.size() + count * (triangles.size() - trianglesBefore));
-    segments.reserve(segments.size() + count * (segments.size() - segmentsBefore));
 }
 
-void AppendSymbols(SymbolBatch& batch, int kind, int size, double sx, double sy, const std::vector<int>& indices,
-                   const double* vertices)
+void AppendSymbols(SymbolBatch& batch, const SymbolShape& shape, double sx, double sy,
+                   const std::vector<int>& indices, const double* vertices)
 {
     for (std::size_t i = 0; i < indices.size(); ++i) {
         const std::size_t trianglesBefore = batch.triangles.size();
-        const std::size_t segmentsBefore = batch.segments.size();
         const std::size_t at = std::size_t(2 * indices[i]);
-        AppendSymbol(batch, kind, size, sx, sy, vertices[at], vertices[at + 1]);
+        AppendSymbol(batch, shape, sx, sy, vertices[at], vertices[at + 1]);
         if (i == 0) {
-            batch.ReserveLike(indices.size() - 1, trianglesBefore, segmentsBefore);
+            batch.ReserveLike(indices.size() - 1, trianglesBefore);
         }
     }
 }
 
-void AppendSymbol(SymbolBatch& batch, int kind, int size, double sx, double sy, double x, double y)
+void AppendSymbol(SymbolBatch& batch, const SymbolShape& shape, double sx, double sy, double x, double y)
 {
-    const std::size_t before = batch.triangles.size() + batch.segments.size();
-    AppendShape(batch, kind, size, sx, sy, x, y);
-    verticesMade += (batch.triangles.size() + batch.segments.size() - before) / 2;
+    const std::size_t before = batch.triangles.size();
+    AppendShape(batch, shape, sx, sy, x, y);
+    verticesMade += (batch.triangles.size() - before) / 2;
+}
+
+float CurrentLineWidth()
+{
+    GLfloat lineWidth = 1.0f;
+    glGetFloatv(GL_LINE_WIDTH, &lineWidth);
+    return lineWidth;
 }
 
 std::uint64_t SymbolVerticesMadeOnThisThread()
@@ -174,17 +206,11 @@ void DrawSymbolBatch(const SymbolBatch& batch)
     glGetIntegerv(GL_POLYGON_MODE, polygonMode);
     GLboolean arrayWasOn = glIsEnabled(GL_VERTEX_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
-    if (!batch.triangles.empty()) {
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        glVertexPointer(2, GL_FLOAT, 0, batch.triangles.data());
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch.triangles.size() / 2));
-        glPolygonMode(GL_FRONT, GLenum(polygonMode[0]));
-        glPolygonMode(GL_BACK, GLenum(polygonMode[1]));
-    }
-    if (!batch.segments.empty()) {
-        glVertexPointer(2, GL_FLOAT, 0, batch.segments.data());
-        glDrawArrays(GL_LINES, 0, GLsizei(batch.segments.size() / 2));
-    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glVertexPointer(2, GL_FLOAT, 0, batch.triangles.data());
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch.triangles.size() / 2));
+    glPolygonMode(GL_FRONT, GLenum(polygonMode[0]));
+    glPolygonMode(GL_BACK, GLenum(polygonMode[1]));
     if (!arrayWasOn) {
         glDisableClientState(GL_VERTEX_ARRAY);
     }
@@ -226,7 +252,7 @@ public:
 
 }  // namespace
 
-SymbolPixels DrawnSymbolPixels(int kind, int size, double sx, double sy, double x, double y)
+SymbolPixels DrawnSymbolPixels(const SymbolShape& shape, double sx, double sy, double x, double y)
 {
     QOpenGLContext* context = QOpenGLContext::currentContext();
     double middle[3] = {};
@@ -236,11 +262,9 @@ SymbolPixels DrawnSymbolPixels(int kind, int size, double sx, double sy, double 
         return {};
     }
     const GLMatrices matrices = GetGLMatrices();
-    GLfloat lineWidth = 1.0f;
-    glGetFloatv(GL_LINE_WIDTH, &lineWidth);
-    // Room for the shape's reach, its lines' width and a pixel about.
+    // Room for the shape's reach, its strokes' width and a pixel about.
     const double scale = std::max(std::abs(corner[0] - middle[0]), std::abs(corner[1] - middle[1]));
-    const int reach = int(std::ceil(size * scale + lineWidth)) + 2;
+    const int reach = int(std::ceil((shape.size + shape.lineWidth) * scale)) + 2;
     const int side = 2 * reach + 1;
     const int left = int(std::floor(middle[0])) - reach;
     const int bottom = int(std::floor(middle[1])) - reach;
@@ -258,7 +282,7 @@ SymbolPixels DrawnSymbolPixels(int kind, int size, double sx, double sy, double 
     if (target.bind()) {
         const AloneDrawingState alone;
         SymbolBatch batch;
-        AppendSymbol(batch, kind, size, sx, sy, x, y);
+        AppendSymbol(batch, shape, sx, sy, x, y);
         DrawSymbolBatch(batch);
         glReadPixels(left, bottom, side, side, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     }

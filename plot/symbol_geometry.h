@@ -1,10 +1,16 @@
 #pragma once
 
 // Point symbols in a layer's normalised coordinates, gathered into one
-// batch per pass: the filled shapes (kinds 0 to 3) as triangles, the
-// outlined shapes (4 to 7) and the plus and star (8, 9) as line segments.
-// A whole batch is drawn with one call per primitive kind, however many
-// symbols it holds.
+// batch of triangles per pass, drawn with one call however many symbols it
+// holds: the filled shapes (kinds 0 to 3) as fans of triangles; the
+// outlined shapes (4 to 7), the plus and the star (8, 9) as strokes, each a
+// rectangle of the line's width about its segment reaching half the width
+// past its ends (so that an outline's corners close). The rasteriser snaps
+// a triangle's corners to its fixed sub-pixel steps before it covers a
+// pixel, so a symbol moved by whole pixels covers the same pixels moved; a
+// GL line is not drawn so: whether the pixels at its ends are covered is
+// judged from where the ends fall in their pixels before any snap, and one
+// symbol's outline gained or lost pixels from place to place.
 //
 // Shapes, for size s (pixels) and pixel size (sx, sy) in normalised units,
 // centred on (x, y): circle a 60-gon of radius s/2; square of side s;
@@ -17,20 +23,30 @@
 #include <vector>
 
 struct SymbolBatch {
-    // (x, y) pairs: three per triangle, two per segment. Single precision
-    // is ample for shapes a few pixels across and halves what is moved.
+    // (x, y) pairs, three per triangle. Single precision is ample for
+    // shapes a few pixels across and halves what is moved.
     std::vector<float> triangles;
-    std::vector<float> segments;
 
-    bool IsEmpty() const { return triangles.empty() && segments.empty(); }
+    bool IsEmpty() const { return triangles.empty(); }
     // Room for count more symbols like the last one appended.
-    void ReserveLike(std::size_t count, std::size_t trianglesBefore, std::size_t segmentsBefore);
+    void ReserveLike(std::size_t count, std::size_t trianglesBefore);
 };
 
-void AppendSymbol(SymbolBatch& batch, int kind, int size, double sx, double sy, double x, double y);
+// A symbol's kind, its size and the width of its strokes, in pixels.
+struct SymbolShape {
+    int kind = 0;
+    int size = 0;
+    float lineWidth = 1.0f;
+};
+
+void AppendSymbol(SymbolBatch& batch, const SymbolShape& shape, double sx, double sy, double x, double y);
 // The symbol at the (x, y) vertex of each listed index.
-void AppendSymbols(SymbolBatch& batch, int kind, int size, double sx, double sy, const std::vector<int>& indices,
-                   const double* vertices);
+void AppendSymbols(SymbolBatch& batch, const SymbolShape& shape, double sx, double sy,
+                   const std::vector<int>& indices, const double* vertices);
+
+// The context's line width: the width of the strokes of the symbols it
+// draws, as of its lines. A GL context must be current.
+float CurrentLineWidth();
 
 // Draws the batch in the current colour, polygons filled whatever the
 // polygon mode (which is restored). A GL context must be current.
@@ -39,15 +55,6 @@ void DrawSymbolBatch(const SymbolBatch& batch);
 // The vertices the symbols appended on the calling thread have made, over
 // the thread's life.
 std::uint64_t SymbolVerticesMadeOnThisThread();
-
-// Whether the context draws a symbol of the kind with the same pixels
-// wherever it lies, at the same place in a pixel: the filled shapes, whose
-// corners the rasteriser snaps to its fixed steps. The ends of lines it
-// rounds by where they lie, a pixel more or less.
-constexpr bool SymbolStampsAlike(int kind)
-{
-    return kind >= 0 && kind <= 3;
-}
 
 // One symbol's pixels, as a context drew it about a point.
 struct SymbolPixels {
@@ -61,10 +68,9 @@ struct SymbolPixels {
     bool operator==(const SymbolPixels&) const = default;
 };
 
-// The pixels of one symbol as the current context draws it in its line
-// width and matrices about the point (x, y), (sx, sy) being a pixel of the
-// symbol's size: drawn alone into an image of its own and read about the
-// pixel holding the point, the context's state left as it was. None
-// without a current context, or where the symbol's pixels leave the
-// context's.
-SymbolPixels DrawnSymbolPixels(int kind, int size, double sx, double sy, double x, double y);
+// The pixels of one symbol as the current context draws it in its
+// matrices about the point (x, y), (sx, sy) being a pixel of the symbol's
+// size: drawn alone into an image of its own and read about the pixel
+// holding the point, the context's state left as it was. None without a
+// current context, or where the symbol's pixels leave the context's.
+SymbolPixels DrawnSymbolPixels(const SymbolShape& shape, double sx, double sy, double x, double y);

@@ -135,7 +135,8 @@ didevod_thread_check_counts() {
 # the window's thread; the curves of a line-out made on its own thread; a
 # netCDF file's opening handed from a run's start to the run's thread; the
 # toolkit's painting threads started up front and a scatter's image painted
-# by a few threads taking pieces of its points in turn; the end of a program whose started thread's work fails;
+# by a few threads taking pieces of its points in turn; a curve's symbols
+# stamped into an image on a thread of their own; the end of a program whose started thread's work fails;
 # a contour plot's colours made again on a thread of their own, the threads superseded left to end and joined once ended;
 # the window's thread handling events from the start of a copy of a graph, and the copy's control let go on the copy's thread;
 # the program's own clipboard content let go on a thread of its own when a copy replaces it. The check of a variable whose
@@ -154,7 +155,7 @@ declare -gA DIDEVOD_OWN_THREAD_TESTS=(
   [tests/plot/tables/plot_tables_tests]='ManyRowChanges.*'
   [tests/plot/lineout/plot_lineout_tests]='LineoutCurveJob.*'
   [tests/plot/contour/plot_contour_tests]='ContourRecolouring.*'
-  [tests/plot/core/plot_core_tests]='StartedThreadFailure.*:ToolkitPaintingThreads.*:CurvePixels.*:ClipboardContent.*'
+  [tests/plot/core/plot_core_tests]='StartedThreadFailure.*:ToolkitPaintingThreads.*:CurvePixels.*:ClipboardContent.*:SymbolStamping.*'
   [tests/win32/copy_graph/win32_copy_graph_tests]='CopyGraphClipboard.TheControlEnds*'
   [tests/viewer/viewer_tests]='ViewerPopulationReading.*:ViewerSpectrumCurves.*:ViewerPopulationRereading.*:ViewerPopulationResolution.*:ViewerPopulationPicks.*:ViewerReadingViews.*:ViewerImageResolution.*:ViewerChangingRunFiles.*:ViewerDataWrittenInBackground.*:ViewerGraphCopiedInBackground.TheWindowsThreadTurns*:ViewerEditedCurve.*:TableEdits/*:CurveDrawingBytes.*-*Budget.*'
 )

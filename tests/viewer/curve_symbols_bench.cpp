@@ -2,7 +2,8 @@
 // its graph's resolution (a graph of 1000 x 650 pixels): a rising spectrum
 // (first argument 0) and a scatter of points anywhere, drawn from an image
 // of its segments (1), with its symbols shown or not (second argument 1
-// or 0). Reported, each the longest the window's thread was
+// or 0), of the kind the third argument names (0 the filled circle, 4 its
+// outline). Reported, each the longest the window's thread was
 // held at once (window_thread_holds.h): a paint of the graph
 // ("paint_hold_s"), a click of its "Data" mode with the picked point's
 // values shown ("click_hold_s") and a move of its cross-hair with the pick
@@ -61,12 +62,13 @@ std::shared_ptr<const Curve> LargeCurve(bool scatter)
 }
 
 // The graph shown at 1000 x 650 with the curve cut at that resolution,
-// its symbols shown or not.
-std::unique_ptr<VGLGraphWidget> ShownCurve(const std::shared_ptr<const Curve>& curve, bool symbols)
+// its symbols of the kind shown or not.
+std::unique_ptr<VGLGraphWidget> ShownCurve(const std::shared_ptr<const Curve>& curve, bool symbols, int kind)
 {
     std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(nullptr, {"Curve", "x", "y"}, {}, false));
     auto* plot = qobject_cast<VPlotData*>(AddCurve(graph.get(), *curve, CurveColumnsOf(*curve), false, QString()));
     KeepCurveAtSeenResolution(graph.get(), plot, curve, FirstDrawnPoints(*curve));
+    plot->SetSymbolKind(kind);
     plot->SetSymbolsShown(symbols, true);
     graph->resize(1000, 650);
     graph->show();
@@ -94,9 +96,11 @@ void CurveWithSymbols(benchmark::State& state)
     // the user closes: counted here, not waited on.
     int crowdedMessages = 0;
     SetPlotMessageSink([&crowdedMessages](const QString&, QWidget*) { ++crowdedMessages; });
-    const std::unique_ptr<VGLGraphWidget> graph = ShownCurve(LargeCurve(state.range(0) != 0), state.range(1) != 0);
+    const int kind = int(state.range(2));
+    const std::unique_ptr<VGLGraphWidget> graph =
+        ShownCurve(LargeCurve(state.range(0) != 0), state.range(1) != 0, kind);
     state.SetLabel(std::string(state.range(0) != 0 ? "scatter" : "rising") +
-                   (state.range(1) != 0 ? ", symbols" : ", no symbols"));
+                   (state.range(1) != 0 ? ", symbols of kind " + std::to_string(kind) : ", no symbols"));
     for (auto _ : state) {
         double unused = 0.0;
         double paint = 0.0;
@@ -129,4 +133,9 @@ void CurveWithSymbols(benchmark::State& state)
     }
     SetPlotMessageSink({});
 }
-BENCHMARK(CurveWithSymbols)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(CurveWithSymbols)
+    ->ArgsProduct({{0, 1}, {0, 1}, {0}})
+    ->Args({1, 1, 4})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);

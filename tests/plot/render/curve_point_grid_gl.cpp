@@ -253,6 +253,8 @@ TEST_F(CurvePointGridGraph, ASymbolAPixelDrawsThePictureOfEverySymbolAtItsPixels
         }
         ShowOnly(byGrid, false, kFrameMost);
         byGrid->SetColor(look.colour, false);
+        SymbolBatch oneSymbol;
+        AppendSymbol(oneSymbol, SymbolShape{look.kind, look.size, look.width}, 0.01, 0.01, 0.0, 0.0);
         // The first paint of a new look starts the symbols' stamping, off
         // the window's thread (unless the symbol's pixels are those already
         // stamped); they are drawn once it has handed them over.
@@ -260,13 +262,11 @@ TEST_F(CurvePointGridGraph, ASymbolAPixelDrawsThePictureOfEverySymbolAtItsPixels
         static_cast<void>(Grab());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !byGrid->StampingSymbols(); }, 60'000));
         const QImage ofGrid = Grab();
-        // The filled shapes are stamped.
-        if (look.kind <= 3) {
-            EXPECT_LE(SymbolVerticesMadeOnThisThread() - verticesBefore, 174u)
-                << "the window's thread makes one symbol's shape at most";
-            ASSERT_NE(byGrid->GetStampedSymbols(), nullptr);
-            EXPECT_NE(byGrid->GetStampedSymbols()->madeOn, std::this_thread::get_id());
-        }
+        // Every kind is stamped: the window's thread makes one symbol's
+        // shape at most, however many cells are occupied.
+        EXPECT_LE(SymbolVerticesMadeOnThisThread() - verticesBefore, oneSymbol.triangles.size() / 2);
+        ASSERT_NE(byGrid->GetStampedSymbols(), nullptr);
+        EXPECT_NE(byGrid->GetStampedSymbols()->madeOn, std::this_thread::get_id());
         EXPECT_EQ(byGrid->GetPointsLastPaintRead(), 0) << "the symbols read no point";
         byGrid->SetVisible(false, false);
         ShowOnly(everyPoint, false, kFrameMost);
@@ -277,7 +277,8 @@ TEST_F(CurvePointGridGraph, ASymbolAPixelDrawsThePictureOfEverySymbolAtItsPixels
 
         // The shapes the box's edges cut are clipped by GL in the picture
         // drawn through every point, which may round a pixel whose middle
-        // lies on a shape's edge either way there.
+        // lies on a shape's edge either way there (a stroked outline is
+        // more triangles, so more edges: up to 15 such pixels seen).
         const int reach = look.size + int(look.width) + 1;
         const auto nearAnEdge = [reach](int column, int row) {
             const int inside = std::min({column - kBoxLeft, kBoxLeft + kBoxPixels - 1 - column,
@@ -295,7 +296,7 @@ TEST_F(CurvePointGridGraph, ASymbolAPixelDrawsThePictureOfEverySymbolAtItsPixels
             }
         }
         EXPECT_EQ(differ, 0);
-        EXPECT_LE(differNearAnEdge, 8);
+        EXPECT_LE(differNearAnEdge, 16);
         EXPECT_GT(inked, 2000) << "the symbols are drawn";
     }
 }

@@ -73,10 +73,11 @@ protected:
         context.doneCurrent();
     }
 
-    // One symbol at the centre, in black on white.
-    QImage Draw(int kind, int size, double pixel)
+    // One symbol at the centre, in black on white, its strokes in the width.
+    QImage Draw(int kind, int size, double pixel, float lineWidth = 1.0f)
     {
         ResetFixedFunctionState();
+        glLineWidth(lineWidth);
         glViewport(0, 0, kFramebufferSide, kFramebufferSide);
         glClearColor(1, 1, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -141,6 +142,38 @@ TEST_F(SymbolDrawing, LineSymbolsCrossAtThePointAndKeepThePolygonMode)
     // Six pixels up and right of the centre (column 100, row 99).
     EXPECT_TRUE(InkNear(Draw(9, 30, kPixel), 106, 93)) << "the star's cross";
     EXPECT_FALSE(InkNear(Draw(8, 30, kPixel), 106, 93)) << "the plus has none";
+}
+
+int InkCount(const QImage& image)
+{
+    int count = 0;
+    for (int row = 0; row < image.height(); ++row)
+        for (int column = 0; column < image.width(); ++column)
+            count += IsInk(image.pixel(column, row)) ? 1 : 0;
+    return count;
+}
+
+TEST_F(SymbolDrawing, StrokesAreTheLineWidthAndReachHalfItPastTheirEnds)
+{
+    // A plus and a square outline of size 30 about a pixel's middle: each
+    // stroke w pixels wide, its ends and the square's corners w/2 beyond
+    // the shape, so the ink spans 30 + w pixels each way.
+    struct Case {
+        int kind;
+        int width;
+        int ink;
+    };
+    const auto plusInk = [](int w) { return 2 * (30 + w) * w - w * w; };
+    const auto squareInk = [](int w) { return (30 + w) * (30 + w) - (30 - w) * (30 - w); };
+    for (const Case& c : {Case{8, 1, plusInk(1)}, Case{8, 2, plusInk(2)}, Case{8, 3, plusInk(3)},
+                          Case{5, 1, squareInk(1)}, Case{5, 2, squareInk(2)}, Case{5, 3, squareInk(3)}}) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", width " << c.width);
+        const QImage image = Draw(c.kind, 30, kPixel, float(c.width));
+        const QRect box = InkBox(image);
+        EXPECT_EQ(box.width(), 30 + c.width);
+        EXPECT_EQ(box.height(), 30 + c.width);
+        EXPECT_EQ(InkCount(image), c.ink);
+    }
 }
 
 TEST_F(SymbolDrawing, KindsOutsideZeroToNineDrawNothing)
