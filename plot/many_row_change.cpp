@@ -1,13 +1,11 @@
 #include "plot/many_row_change.h"
 
 #include "plot/missing_value.h"
+#include "plot/off_thread_release.h"
 #include "plot/plot_message.h"
-#include "plot/started_thread.h"
 #include "plot/work_with_progress.h"
 
 #include <algorithm>
-#include <optional>
-#include <thread>
 
 namespace {
 
@@ -92,14 +90,10 @@ std::vector<std::vector<double>> MissingValueColumns(int count, std::size_t rows
 
 void LetGoOffWindowThread(std::vector<std::vector<double>> values)
 {
-    std::size_t count = 0;
+    std::int64_t count = 0;
     for (const std::vector<double>& array : values) {
-        count += array.capacity();
+        count += std::int64_t(array.capacity());
     }
-    if (count <= std::size_t(kValuesChangedAtOnce)) {
-        return;
-    }
-    if (std::optional<std::thread> letting = StartThread([gone = std::move(values)] {})) {
-        letting->detach();
-    }
+    constexpr auto kBytesOfAValue = std::int64_t(sizeof(double));
+    LetGoOffThread(std::move(values), count * kBytesOfAValue, kValuesChangedAtOnce * kBytesOfAValue);
 }

@@ -15,11 +15,11 @@
 inline constexpr std::int64_t kBytesLetGoAtOnce = std::int64_t(1) << 22;
 
 // `held` (a movable owner: a pointer, a container) let go; `bytes`, what it
-// holds, decides where.
+// holds, decides where: up to `bytesLetGoAtOnce`, at once.
 template <typename Held>
-void LetGoOffThread(Held held, std::int64_t bytes)
+void LetGoOffThread(Held held, std::int64_t bytes, std::int64_t bytesLetGoAtOnce = kBytesLetGoAtOnce)
 {
-    if (bytes <= kBytesLetGoAtOnce) {
+    if (bytes <= bytesLetGoAtOnce) {
         return;
     }
     if (std::optional<std::thread> letting = StartThread([gone = std::move(held)]() mutable { gone = Held(); })) {
