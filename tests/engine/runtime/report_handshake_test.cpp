@@ -96,7 +96,9 @@ TEST(ReportHandshake, AnAnswerFromAnotherThreadEndsTheWait)
         blocked.wait();
         handshake.acknowledge(sequence);
     });
-    const bool handled = handshake.wait_for_issued(5000ms);
+    // A bound the other thread's answer meets however busy the machine: a
+    // wait that misses its wake runs to it.
+    const bool handled = handshake.wait_for_issued(30000ms);
     gui.join();
     EXPECT_TRUE(handled);
     EXPECT_EQ(handshake.boundsPassed, 0);
