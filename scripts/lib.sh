@@ -139,7 +139,8 @@ didevod_thread_check_counts() {
 # stamped into an image on a thread of their own; the end of a program whose started thread's work fails;
 # a contour plot's colours made again on a thread of their own, the threads superseded left to end and joined once ended;
 # the window's thread handling events from the start of a copy of a graph, and the copy's control let go on the copy's thread;
-# the program's own clipboard content let go on a thread of its own when a copy replaces it. The check of a variable whose
+# the program's own clipboard content let go on a thread of its own when a copy replaces it; the engine's wait
+# for the window's answer to its reports, woken from another thread. The check of a variable whose
 # reading crashes is left out: its HDF5 filter, built with the sanitizer,
 # cannot load into the CDL writer that makes its file. So is the close of a
 # window on an X screen: there its program's Qt starts a bus connection on a
@@ -151,6 +152,7 @@ didevod_thread_check_counts() {
 declare -gA DIDEVOD_OWN_THREAD_TESTS=(
   [tests/app/app_tests]='HydroFileCheckWindow.*:HydroFileCheckRun.*:WindowHydroFileRead.*:RunStartOpenings.*:HydroFileCheckBatch.ATerminationRequest*:HydroFileCheckBatch.CtrlC*:ProgressImageOfAMegapixelRun.AControlWait*-HydroFileCheckRun.WhatAWindowReadsTheChildHasReadFirst:HydroFileCheckWindow.AWindowCloseWhileThePageWaitsEndsTheProgram:HydroFileCheckWindow.ACheckThatNoThreadCanStart*:*Budget.*'
   [tests/engine/hydro/engine_hydro_tests]='NetcdfOpenings.AHandover*'
+  [tests/engine/runtime/engine_runtime_tests]='ReportHandshake.*'
   [tests/display/display_tests]='ImagePlaneCellsInBackground.*'
   [tests/plot/tables/plot_tables_tests]='ManyRowChanges.*'
   [tests/plot/lineout/plot_lineout_tests]='LineoutCurveJob.*'

@@ -3,18 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
-
-double MillisecondsWaiting(report_handshake& handshake, std::chrono::milliseconds bound, bool& handled)
-{
-    const auto start = std::chrono::steady_clock::now();
-    handled = handshake.wait_for_issued(bound);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 // A handshake whose wait never sleeps: each block is counted and ends at
 // once, as if its bound had passed.
@@ -54,29 +48,60 @@ TEST(ReportHandshake, AWaitWithoutItsAnswerBlocksUntilItsBound)
 
 TEST(ReportHandshake, TheWaitCoversEveryPostIssuedBeforeIt)
 {
-    report_handshake handshake;
+    BlockCountingHandshake handshake;
     const std::uint64_t first = handshake.issue();
-    handshake.issue();
+    const std::uint64_t second = handshake.issue();
     handshake.acknowledge(first);  // the second post is still unhandled
-    bool handled = true;
-    const double waited = MillisecondsWaiting(handshake, 200ms, handled);
-    EXPECT_FALSE(handled);
-    EXPECT_GE(waited, 190.0);
+    EXPECT_FALSE(handshake.wait_for_issued(5000ms));
+    EXPECT_EQ(handshake.blocks, 1);
+    handshake.acknowledge(second);
+    EXPECT_TRUE(handshake.wait_for_issued(5000ms));
+    EXPECT_EQ(handshake.blocks, 1);
 }
 
+// A handshake that tells another thread when its wait blocks, and counts the
+// blocks that ended by their bound rather than by a wake.
+class WakeCountingHandshake : public report_handshake {
+public:
+    std::promise<void> blocked;
+    int boundsPassed = 0;
+
+protected:
+    std::cv_status block_until(std::unique_lock<std::mutex>& lock,
+                               std::chrono::steady_clock::time_point deadline) override
+    {
+        // The lock is held until the wait below releases it, so an answer
+        // given after this is told comes while the wait is blocked.
+        if (!told_) {
+            told_ = true;
+            blocked.set_value();
+        }
+        const std::cv_status status = report_handshake::block_until(lock, deadline);
+        boundsPassed += status == std::cv_status::timeout ? 1 : 0;
+        return status;
+    }
+
+private:
+    bool told_ = false;
+};
+
+// An answer given on another thread while the wait is blocked wakes it: the
+// wait never runs to its bound.
 TEST(ReportHandshake, AnAnswerFromAnotherThreadEndsTheWait)
 {
-    report_handshake handshake;
+    WakeCountingHandshake handshake;
     const std::uint64_t sequence = handshake.issue();
+    std::future<void> blocked = handshake.blocked.get_future();
     std::thread gui([&] {
-        std::this_thread::sleep_for(20ms);
+        blocked.wait();
         handshake.acknowledge(sequence);
     });
-    bool handled = false;
-    const double waited = MillisecondsWaiting(handshake, 5000ms, handled);
+    // A bound the other thread's answer meets however busy the machine: a
+    // wait that misses its wake runs to it.
+    const bool handled = handshake.wait_for_issued(30000ms);
     gui.join();
     EXPECT_TRUE(handled);
-    EXPECT_LT(waited, 1000.0);
+    EXPECT_EQ(handshake.boundsPassed, 0);
 }
 
 }  // namespace
