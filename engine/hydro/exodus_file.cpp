@@ -21,6 +21,9 @@ namespace {
 
 thread_local std::string dimension_fault;
 
+// The values a piece of this thread's reads holds (read_pieces_of).
+thread_local std::size_t piece_values = values_per_read_piece;
+
 // The last library failure of an operation of this thread, and what it was about.
 struct noted_failure {
     int status = NC_NOERR;
@@ -46,6 +49,10 @@ std::string dimension_name(int ncid, int dimid) {
 }
 
 }  // namespace
+
+read_pieces_of::read_pieces_of(std::size_t values) : outer_(piece_values) { piece_values = std::max<std::size_t>(values, 1); }
+
+read_pieces_of::~read_pieces_of() { piece_values = outer_; }
 
 exodus_file::~exodus_file() { close(); }
 
@@ -156,28 +163,48 @@ int element_count(const exodus_file& file, int varid, std::size_t& count) {
 }
 
 // Reads the hyperslab (start, count) into `values` with `read` (given a
-// piece's start, count and values), a piece of whole entries of its slowest
-// dimension of more than one entry at a time; under abort_polled_reads it
-// looks at the abort request before each piece and counts the values read as
-// the work done.
+// piece's start, count and values), in pieces of at most piece_values
+// values: the outermost dimension whose entries (all the dimensions after
+// it) fit in a piece is read a run of entries at a time, each dimension
+// before it an index at a time, so that the pieces follow one another in the
+// hyperslab's own order. Under
+// abort_polled_reads it looks at the abort request before each piece and
+// counts the values read as the work done. `values` is claimed whole but
+// grows a piece at a time, so that nothing of the size of the whole is
+// written before a look: what a stop or a failure ends it with is the
+// pieces read before.
 template <class T, class Read>
-int read_in_pieces(std::vector<std::size_t> start, std::vector<std::size_t> count, T* values, Read read) {
-    if (count.empty()) return read(start, count, values);
+int read_in_pieces(const std::vector<std::size_t>& start, const std::vector<std::size_t>& count,
+                   std::vector<T>& values, Read read) {
+    values.clear();
+    const std::size_t total = product(count.begin(), count.end());
+    if (count.empty()) {
+        values.resize(1);
+        return read(start, count, values.data());
+    }
+    if (total == 0) return NC_NOERR;
     std::size_t split = 0;
-    while (split + 1 < count.size() && count[split] == 1) ++split;
+    while (product(count.begin() + static_cast<std::ptrdiff_t>(split) + 1, count.end()) > piece_values) ++split;
     const std::size_t per_entry = product(count.begin() + static_cast<std::ptrdiff_t>(split) + 1, count.end());
     const std::size_t entries = count[split];
-    const std::size_t entries_per_piece =
-        std::max<std::size_t>(1, values_per_read_piece / std::max<std::size_t>(per_entry, 1));
-    const std::size_t first = start[split];
-    for (std::size_t done = 0; done < entries; done += entries_per_piece) {
-        if (reading_stop_requested()) return netcdf_read_stopped;
-        start[split] = first + done;
-        count[split] = std::min(entries_per_piece, entries - done);
-        const int status = read(start, count, values + done * per_entry);
-        if (status != NC_NOERR) return status;
-        reading_work_done(static_cast<std::int64_t>(count[split] * per_entry));
-        netcdf_check_progressed();
+    const std::size_t entries_per_piece = std::max<std::size_t>(1, piece_values / per_entry);
+    values.reserve(total);
+    std::vector<std::size_t> piece_start = start, piece_count = count;
+    for (std::size_t d = 0; d < split; ++d) piece_count[d] = 1;
+    const std::size_t runs = total / (entries * per_entry);
+    for (std::size_t run = 0; run < runs; ++run) {
+        for (std::size_t d = split, rest = run; d-- > 0; rest /= count[d]) piece_start[d] = start[d] + rest % count[d];
+        for (std::size_t done = 0; done < entries; done += entries_per_piece) {
+            if (reading_stop_requested()) return netcdf_read_stopped;
+            piece_start[split] = start[split] + done;
+            piece_count[split] = std::min(entries_per_piece, entries - done);
+            const std::size_t offset = values.size();
+            values.resize(offset + piece_count[split] * per_entry);
+            const int status = read(piece_start, piece_count, values.data() + offset);
+            if (status != NC_NOERR) return status;
+            reading_work_done(static_cast<std::int64_t>(piece_count[split] * per_entry));
+            netcdf_check_progressed();
+        }
     }
     return NC_NOERR;
 }
@@ -188,9 +215,7 @@ int read_whole(const exodus_file& file, int varid, std::vector<T>& values, Read 
     std::vector<std::size_t> shape;
     const int status = file.variable_shape(varid, shape);
     if (status != NC_NOERR) return status;
-    values.assign(product(shape.begin(), shape.end()), T{});
-    if (values.empty()) return NC_NOERR;
-    return read_in_pieces(std::vector<std::size_t>(shape.size(), 0), shape, values.data(), read);
+    return read_in_pieces(std::vector<std::size_t>(shape.size(), 0), shape, values, read);
 }
 
 }  // namespace
@@ -235,9 +260,11 @@ int exodus_file::read_float_slice(int varid, const std::vector<std::size_t>& sta
         if (start[i] > shape[i] || count[i] > shape[i] - start[i]) return NC_EEDGE;
         total *= count[i];
     }
-    values.assign(total, 0.0f);
-    if (total == 0) return NC_NOERR;
-    return noted_variable(read_in_pieces(start, count, values.data(), float_reads(varid)), varid);
+    if (total == 0) {
+        values.clear();
+        return NC_NOERR;
+    }
+    return noted_variable(read_in_pieces(start, count, values, float_reads(varid)), varid);
 }
 
 int exodus_file::attribute_length(int varid, const char* name, std::size_t& length) const {

@@ -6,9 +6,8 @@
 // library error; NC_EBADDIM = -46 and NC_ENOTVAR = -49 are the two statuses
 // the readers tell apart). Sizes are queried before anything is read, so no
 // read can overrun the buffer it fills. Numbers are read in pieces of at
-// most values_per_read_piece values (whole entries of the slowest dimension
-// read), so that a read of a large mesh can look at the abort request
-// between them (abort_polled_reads.h).
+// most values_per_read_piece values, so that a read of a large mesh can look
+// at the abort request between them (abort_polled_reads.h).
 
 #include "engine/hydro/netcdf_file_check.h"
 #include "engine/hydro/netcdf_openings.h"
@@ -36,6 +35,21 @@ inline constexpr int netcdf_wrong_dimensions = -1002;
 
 // A piece of a read: a few milliseconds of reading, compressed or not.
 inline constexpr std::size_t values_per_read_piece = std::size_t{1} << 18;
+
+// While one lives, the reads of this thread go in pieces of at most
+// `values` values (at least one) in place of values_per_read_piece: a small
+// file is then read in as many pieces as a large one, with a look at the
+// stop before each.
+class read_pieces_of {
+public:
+    explicit read_pieces_of(std::size_t values);
+    ~read_pieces_of();
+    read_pieces_of(const read_pieces_of&) = delete;
+    read_pieces_of& operator=(const read_pieces_of&) = delete;
+
+private:
+    std::size_t outer_;
+};
 
 class exodus_file {
 public:
@@ -70,11 +84,15 @@ public:
     // The lengths of the variable's dimensions, slowest first.
     int variable_shape(int varid, std::vector<std::size_t>& shape) const;
 
-    // Whole-variable reads; the vector is sized from the file.
+    // Whole-variable reads, the vector sized from the file. The numbers
+    // of a variable are read in pieces (see above), the vector growing by
+    // each piece read: a read the stop ends (netcdf_read_stopped) or that
+    // fails holds only what came before, never a whole variable of zeros.
     int read_ints(int varid, std::vector<int>& values) const;
     int read_floats(int varid, std::vector<float>& values) const;
     int read_text(int varid, std::string& text) const;
-    // A hyperslab of a float variable; `values` receives the product of counts.
+    // A hyperslab of a float variable; `values` receives the product of
+    // counts, read in pieces as the whole-variable reads are.
     int read_float_slice(int varid, const std::vector<std::size_t>& start,
                          const std::vector<std::size_t>& count,
                          std::vector<float>& values) const;

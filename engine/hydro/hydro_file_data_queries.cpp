@@ -21,10 +21,21 @@
 
 namespace {
 
-void start_data_query(std::span<double> output, std::int32_t& status) {
+// Zeros in `values`, a piece at a time: false when a stop of the reading
+// ends the filling (an output of a whole mesh's size is worth a look).
+template <typename T>
+bool zeroed_unless_stopped(std::span<T> values) {
+    return in_pieces_unless_stopped(values.size(), [values](std::size_t first, std::size_t end) {
+        std::ranges::fill(values.subspan(first, end - first), T{});
+    });
+}
+
+// A query's start: no failure, its output zeroed; false when a stop of the
+// reading ended the zeroing, and with it the query.
+bool start_data_query(std::span<double> output, std::int32_t& status) {
     status = 0;
     engine_error_state.error_flag = false;
-    std::fill(output.begin(), output.end(), 0.0);
+    return zeroed_unless_stopped(output);
 }
 
 std::int32_t input_data_type() { return hydro_input_settings().grid.input_data_type; }
@@ -112,13 +123,6 @@ void copy_zone_array(std::span<double> values, auto value_of_zone) {
                      value_of_zone);
 }
 
-// Zeros in `values`, false when a stop of the reading ends the filling.
-bool zeroed_unless_stopped(std::span<std::int32_t> values) {
-    return in_pieces_unless_stopped(values.size(), [values](std::size_t first, std::size_t end) {
-        std::ranges::fill(values.subspan(first, end - first), 0);
-    });
-}
-
 // The node numbers of the first `zones` zones, false when a stop of the
 // reading (which also ends the connectivity's read before it) ends the count.
 bool count_packed_nodes(std::int32_t zones, std::int64_t& packed) {
@@ -136,7 +140,7 @@ bool count_packed_nodes(std::int32_t zones, std::int64_t& packed) {
 void get_lsp_plot_data(std::int32_t time_index, std::int32_t material, std::int32_t variable,
                        std::span<double> values, std::int32_t& status) {
     constexpr const char* failure = "Exception reported in -get_hydro_data- LSP file: ";
-    start_data_query(values, status);
+    if (!start_data_query(values, status)) return;
     if (!particle_input()) return report_query_failure(failure, status);
     const std::string& path = hydro_input_settings().datafile_name;
     if (input_data_type() == 5) get_lsp_temp_dens(path, time_index);
@@ -185,7 +189,7 @@ void get_hydro_connectivity(std::int32_t max_nodes_per_element_in, std::span<std
 }
 
 void get_hydro_data(std::int32_t time_index, std::int32_t index, std::span<double> values, std::int32_t& status) {
-    start_data_query(values, status);
+    if (!start_data_query(values, status)) return;
     const bool exodus = input_data_type() == 1;
     const char* failure = exodus ? "Exception reported in -get_hydro_data- NetCDF file: "
                                  : "Exception reported in -get_hydro_data- LSP file: ";
@@ -209,7 +213,7 @@ void get_exodus_grid_data(std::int32_t time_index, std::int32_t& status) {
 void get_hydro_grid_data(std::int32_t time_index, std::int32_t node_position_read_mode, std::int32_t n,
                          std::span<double> positions, std::int32_t& status) {
     const std::string failure = query_failure("get_hydro_grid_data");
-    start_data_query(positions, status);
+    if (!start_data_query(positions, status)) return;
     if (input_data_type() == 1) {
         hydro_input_settings().node_position_read_mode = node_position_read_mode;
         get_exodus_grid_data(time_index, status);
@@ -237,7 +241,7 @@ void get_hydro_grid_data(std::int32_t time_index, std::int32_t node_position_rea
 
 void get_lsp_elec_bin_bd(std::span<double> boundaries, std::int32_t& status) {
     constexpr const char* failure = "Exception reported in -get_lsp_elec_bin_bd- LSP file: ";
-    start_data_query(boundaries, status);
+    if (!start_data_query(boundaries, status)) return;
     if (!particle_input()) return report_query_failure(failure, status);
     const std::string& path = hydro_input_settings().datafile_name;
     constexpr std::int32_t first_data_set = 1;
@@ -253,7 +257,7 @@ void get_lsp_elec_bin_bd(std::span<double> boundaries, std::int32_t& status) {
 void get_lsp_hotdata_per_zone(std::int32_t time_index, std::int32_t zone, std::span<double> values,
                               std::int32_t& status) {
     constexpr const char* failure = "Exception reported in -get_lsp_hotdata_per_zone- LSP file: ";
-    start_data_query(values, status);
+    if (!start_data_query(values, status)) return;
     const std::size_t bins = static_cast<std::size_t>(std::max(module_lsp().lsp_num_energy_bins, 0));
     if (!particle_input() || zone < 0 || zone >= plasma_num_zones() || values.size() < bins)
         return report_query_failure(failure, status);
