@@ -572,6 +572,7 @@ void BigDataTable::NewColumnData(int column)
 
 bool BigDataTable::eventFilter(QObject* watched, QEvent* event)
 {
+    SettleWidthsBeforeRepaint(watched, event);
     FollowColumnHeaderHold(watched, event);
     if (headerMenus_ && event->type() == QEvent::MouseButtonPress) {
         auto* press = static_cast<QMouseEvent*>(event);

@@ -22,13 +22,16 @@
 // view's own scroll bar.
 //
 // A column is as wide as the widest text it shows: the rows shown after a
-// scroll, a page move or a change of the cells are measured, and a column
-// narrower than one of their texts is widened to it (a column is never
-// narrowed by itself, and one whose width the user dragged keeps it).
+// scroll, a page move or a change of the cells are measured before the
+// frame that shows them is drawn, and a column narrower than one of their
+// texts is widened to it (a column is never narrowed by itself, and one
+// whose width the user dragged keeps it; a double click on its edge fits
+// it to its texts, and from then on it is widened again).
 
 #include "plot/cell_table_model.h"
 
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTableView>
 
 #include <vector>
@@ -202,11 +205,17 @@ private:
     QModelIndex VerticalMoveTarget(const QKeyEvent* event) const;
     void MoveCurrentByKey(const QModelIndex& target, const QKeyEvent* event);
     // Widths: a column is widened to the widest text it shows, unless the
-    // user set its width by dragging its edge; never narrowed.
+    // user set its width by dragging its edge; never narrowed. A double
+    // click on the edge fits the column, which is widened again from then.
     void ConnectShownWidths();
     void FollowColumnHeaderHold(const QObject* watched, const QEvent* event);
     bool IsColumnUserSized(int column) const;
+    // The widths are fitted once a burst of changes has ended, and before
+    // the window the table is in draws its next frame.
     void FitShownWidthsLater();
+    void WatchWindowRepaints();
+    void SettleWidthsBeforeRepaint(const QObject* watched, const QEvent* event);
+    void SettlePendingWidths();
     void WidenColumnsToShownRows();
     // The width the widest text of the cells' rows needs in the column,
     // margins and grid included; 0 for no rows.
@@ -225,6 +234,8 @@ private:
     std::vector<bool> userSizedColumns_;
     bool leftHeldOnColumnHeader_ = false;
     bool shownWidthFitPending_ = false;
+    // The window whose repaints the table watches for a pending fit.
+    QPointer<QWidget> repaintedWindow_;
     QDoubleValidator* validator_;
     VTableCopyBuffer* copyBuffer_ = nullptr;
     DlgSetData* setDataDialog_ = nullptr;

@@ -1,7 +1,15 @@
 // The table's column widths: fitted at first to the widest of rows spread
 // over all the cells' rows, then widened to whatever the view shows, so
 // that no shown cell is cut short for want of width; a width the user set
-// by dragging a column's edge is kept.
+// by dragging a column's edge is kept. A double click on a column's edge
+// fits the column to its texts, as it was fitted at first: the column is
+// then widened to what it shows again, like one the user never touched.
+//
+// The widths are settled before the frame that shows a new text is drawn:
+// the changes that call for a fit (a scroll, a page move, new cells, a new
+// size) come in bursts, so the fit waits for the burst to end, and is made
+// at the latest as the window asks for its repaint, before any of its
+// widgets paints.
 
 #include "plot/big_data_table.h"
 
@@ -94,6 +102,15 @@ void BigDataTable::ConnectShownWidths()
             userSizedColumns_[std::size_t(column)] = true;
         }
     });
+    // The view answers a double click on an edge by fitting the column to
+    // its texts (the double click comes in place of a second press, so the
+    // fit is not taken for a drag): the column is no longer the user's,
+    // whatever width a drag gave it before.
+    connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, [this](int column) {
+        if (IsColumnUserSized(column)) {
+            userSizedColumns_[std::size_t(column)] = false;
+        }
+    });
 }
 
 void BigDataTable::FollowColumnHeaderHold(const QObject* watched, const QEvent* event)
@@ -115,14 +132,48 @@ bool BigDataTable::IsColumnUserSized(int column) const
 }
 
 // Once the view has settled (a scroll, a page move, a change of the cells,
-// a new size all come in bursts), and only once for them all.
+// a new size all come in bursts), and only once for them all: when the
+// event loop comes back to the table or the window asks for its repaint,
+// whichever is first. A change made while the event loop hands on posted
+// events (an edit's text handed over, a queued call) finds the window's
+// repaint already asked for, ahead of a call queued then.
 void BigDataTable::FitShownWidthsLater()
 {
     if (shownWidthFitPending_) {
         return;
     }
     shownWidthFitPending_ = true;
-    QMetaObject::invokeMethod(this, [this] { WidenColumnsToShownRows(); }, Qt::QueuedConnection);
+    WatchWindowRepaints();
+    QMetaObject::invokeMethod(this, [this] { SettlePendingWidths(); }, Qt::QueuedConnection);
+}
+
+void BigDataTable::WatchWindowRepaints()
+{
+    QWidget* shownIn = window();
+    if (shownIn == repaintedWindow_) {
+        return;
+    }
+    if (repaintedWindow_ != nullptr) {
+        repaintedWindow_->removeEventFilter(this);
+    }
+    repaintedWindow_ = shownIn;
+    shownIn->installEventFilter(this);
+}
+
+// A window's repaint: every widget of it marked for a repaint is painted,
+// those marked before the window takes the request included.
+void BigDataTable::SettleWidthsBeforeRepaint(const QObject* watched, const QEvent* event)
+{
+    if (event->type() == QEvent::UpdateRequest && watched == repaintedWindow_) {
+        SettlePendingWidths();
+    }
+}
+
+void BigDataTable::SettlePendingWidths()
+{
+    if (shownWidthFitPending_) {
+        WidenColumnsToShownRows();
+    }
 }
 
 // Only the rows and columns shown are measured: a screen's cells, whatever
@@ -148,12 +199,21 @@ void BigDataTable::WidenColumnsToShownRows()
     if (lastColumn < 0) {
         lastColumn = GetColumnCount() - 1;
     }
+    bool widened = false;
     for (int column = std::max(0, columnAt(0)); column <= lastColumn; ++column) {
         if (isColumnHidden(column) || IsColumnUserSized(column)) {
             continue;
         }
         if (const int needed = WidthOfWidest(column, shown); needed > columnWidth(column)) {
             setColumnWidth(column, needed);
+            widened = true;
         }
+    }
+    // The view repaints the cells a widened column moves only once its
+    // own timer has run, after the frame about to be drawn: the whole
+    // screen of cells is repainted in that frame instead, so that no part
+    // of it shows the columns where they were.
+    if (widened) {
+        viewport()->update();
     }
 }

@@ -21,9 +21,11 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
 
@@ -36,6 +38,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace didevod::test {
@@ -486,14 +489,84 @@ constexpr int kWideXRowOnTheFirstPage = 50'001;
 
 class ShownColumnWidth;
 
+// What happened first to the X column's width: the table widened it to
+// the wide value shown once (the value's row planted), the user dragged
+// its edge by some pixels (0 for no drag), then perhaps double-clicked it.
+struct EdgeActions {
+    bool widenedToTheValueFirst = false;
+    int draggedBy = 0;
+    bool thenDoubleClicked = false;
+
+    // A drag sets the user's own width; a double click fits the column to
+    // its texts, as a column nobody touched is.
+    bool KeepTheUsersWidth() const { return draggedBy != 0 && !thenDoubleClicked; }
+};
+
 // How a wide value comes into sight: from where it was put before the
 // window opened (or nowhere), by what the user does, with the row it is
-// shown on; and whether the user first dragged the X column's edge.
+// shown on; and what the user first did to the X column's edge.
 struct ShownWidthCase {
     const char* name;
     int plantedRow;
     std::function<int(ShownColumnWidth&)> show;
-    int draggedBy;
+    EdgeActions edge;
+};
+
+// Looks at each paint of a table's cells, as it begins: how many painted a
+// cell of the column showing the text, the narrowest the column was at
+// those paints, and whether the first of them repainted all the cells from
+// the column's left edge on (a column widened moves them all).
+class PaintsShowingText : public QObject {
+public:
+    PaintsShowingText(BigDataTable* table, int column, QString text)
+        : table_(table), column_(column), text_(std::move(text))
+    {
+        table_->viewport()->installEventFilter(this);
+    }
+
+    int paints = 0;
+    int narrowest = std::numeric_limits<int>::max();
+    bool firstPaintedAllFromTheColumnOn = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != table_->viewport() || event->type() != QEvent::Paint) {
+            return false;
+        }
+        const QRegion& painted = static_cast<const QPaintEvent*>(event)->region();
+        if (PaintsTheText(painted)) {
+            if (paints++ == 0) {
+                QRect fromTheColumnOn = table_->viewport()->rect();
+                fromTheColumnOn.setLeft(table_->columnViewportPosition(column_));
+                firstPaintedAllFromTheColumnOn = QRegion(fromTheColumnOn).subtracted(painted).isEmpty();
+            }
+            narrowest = std::min(narrowest, table_->columnWidth(column_));
+        }
+        return false;
+    }
+
+private:
+    bool PaintsTheText(const QRegion& painted) const
+    {
+        const QRect box = painted.boundingRect();
+        const int first = std::max(0, table_->rowAt(box.top()));
+        int last = table_->rowAt(box.bottom());
+        if (last < 0) {
+            last = table_->model()->rowCount() - 1;
+        }
+        for (int row = first; row <= last; ++row) {
+            const QModelIndex cell = table_->model()->index(row, column_);
+            if (cell.data(Qt::DisplayRole).toString() == text_ && painted.intersects(table_->visualRect(cell))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    BigDataTable* table_;
+    int column_;
+    QString text_;
 };
 
 class ShownColumnWidth : public PagedDataTable, public ::testing::WithParamInterface<ShownWidthCase> {
@@ -515,6 +588,39 @@ public:
         QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, middle));
         QTest::mouseMove(header->viewport(), QPoint(edge + by, middle));
         QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + by, middle));
+    }
+
+    // The edge of a column's header double-clicked, through the window as
+    // the window system hands it over: press, release, press (taken for
+    // a double click), release.
+    void DoubleClickColumnEdge(int column)
+    {
+        QHeaderView* header = table->horizontalHeader();
+        const QPoint edge(header->sectionViewportPosition(column) + header->sectionSize(column) - 1,
+                          header->height() / 2);
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, header->viewport()->mapTo(window, edge));
+        QCoreApplication::processEvents();
+    }
+
+    void ActOnTheEdge(const EdgeActions& edge, const QString& wide)
+    {
+        const int opened = table->columnWidth(0);
+        if (edge.widenedToTheValueFirst) {
+            ScrollTo(GetParam().plantedRow);
+            ASSERT_GE(table->columnWidth(0), WidthShowingWhole(wide));
+            ScrollTo(0);
+        }
+        if (edge.draggedBy != 0) {
+            const int before = table->columnWidth(0);
+            DragColumnEdge(0, edge.draggedBy);
+            ASSERT_EQ(table->columnWidth(0), before + edge.draggedBy);
+        }
+        if (edge.thenDoubleClicked) {
+            const QSignalSpy doubleClicks(table->horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked);
+            DoubleClickColumnEdge(0);
+            ASSERT_EQ(doubleClicks.count(), 1);
+            ASSERT_EQ(table->columnWidth(0), opened) << "fitted as the window opened";
+        }
     }
 
     // The width a cell needs to show the text whole: the text's own, the
@@ -545,20 +651,21 @@ TEST_P(ShownColumnWidth, WidensToTheWidestTextShownUnlessTheUserSetTheWidth)
     const ShownWidthCase& c = GetParam();
     const QString wide = QStringLiteral("1.23457e-05");
     ASSERT_GT(WidthShowingWhole(wide), table->columnWidth(0)) << "the value would be cut short at the opening width";
-    if (c.draggedBy != 0) {
-        const int before = table->columnWidth(0);
-        DragColumnEdge(0, c.draggedBy);
-        ASSERT_EQ(table->columnWidth(0), before + c.draggedBy);
-    }
+    ActOnTheEdge(c.edge, wide);
+    ASSERT_LT(table->columnWidth(0), WidthShowingWhole(wide));
     const int set = table->columnWidth(0);
+    const PaintsShowingText paints(table, 0, wide);
     const int row = c.show(*this);
     QCoreApplication::processEvents();
     ASSERT_TRUE(table->viewport()->rect().contains(table->visualRect(Shown(row, 0)))) << row;
     ASSERT_EQ(table->GetCellText(row, 0), wide);
-    if (c.draggedBy != 0) {
+    ASSERT_GT(paints.paints, 0) << "the text painted";
+    if (c.edge.KeepTheUsersWidth()) {
         EXPECT_EQ(table->columnWidth(0), set) << "the user's width";
     } else {
         EXPECT_GE(table->columnWidth(0), WidthShowingWhole(wide));
+        EXPECT_GE(paints.narrowest, WidthShowingWhole(wide)) << "wide enough from the first paint that shows it";
+        EXPECT_TRUE(paints.firstPaintedAllFromTheColumnOn) << "no cell left where the narrower column put it";
     }
     // Back where only whole numbers show, the column keeps its width.
     const int shownWide = table->columnWidth(0);
@@ -574,7 +681,7 @@ const ShownWidthCase kShownWidths[] = {
          EXPECT_GT(t.table->GetPage()->FirstRow(), 0);
          return kWideXRow;
      },
-     0},
+     {}},
     {"ByAScrollWithinTheFirstPage", kWideXRowOnTheFirstPage,
      [](ShownColumnWidth& t) {
          // As the mouse wheel scrolls the view.
@@ -582,13 +689,24 @@ const ShownWidthCase kShownWidths[] = {
          EXPECT_EQ(t.table->GetPage()->FirstRow(), 0);
          return kWideXRowOnTheFirstPage;
      },
-     0},
+     {}},
+    {"ByAScrollOfThreeRows", kWideXRowOnTheFirstPage,
+     [](ShownColumnWidth& t) {
+         // As a wheel's turn brings the row in from below the view.
+         QScrollBar* bar = t.table->verticalScrollBar();
+         bar->setValue(kWideXRowOnTheFirstPage - bar->pageStep() - 2);
+         QCoreApplication::processEvents();
+         EXPECT_LT(t.table->rowAt(t.table->viewport()->height() - 1), kWideXRowOnTheFirstPage) << "not yet in view";
+         bar->setValue(bar->value() + 3);
+         return kWideXRowOnTheFirstPage;
+     },
+     {}},
     {"Typed", -1,
      [](ShownColumnWidth& t) {
          t.Type(5, 0, QStringLiteral("1.23456789e-5"));
          return 5;
      },
-     0},
+     {}},
     {"PastedFromARowFarDown", kWideXRow,
      [](ShownColumnWidth& t) {
          t.SelectRows(kWideXRow, 1);
@@ -597,19 +715,31 @@ const ShownWidthCase kShownWidths[] = {
          t.table->paste->trigger();
          return 5;
      },
-     0},
+     {}},
     {"WhereTheUserNarrowedTheColumn", kWideXRow,
      [](ShownColumnWidth& t) {
          t.ScrollTo(kWideXRow);
          return kWideXRow;
      },
-     -10},
+     {false, -10}},
     {"WhereTheUserWidenedTheColumnAndTypedAfter", -1,
      [](ShownColumnWidth& t) {
          t.Type(5, 0, QStringLiteral("1.23456789e-5"));
          return 5;
      },
-     4},
+     {false, 4}},
+    {"WhereTheUserFittedTheColumnByDoubleClick", kWideXRow,
+     [](ShownColumnWidth& t) {
+         t.ScrollTo(kWideXRow);
+         return kWideXRow;
+     },
+     {true, 0, true}},
+    {"WhereTheUserNarrowedTheColumnThenFittedItAndTypedAfter", -1,
+     [](ShownColumnWidth& t) {
+         t.Type(5, 0, QStringLiteral("1.23456789e-5"));
+         return 5;
+     },
+     {false, -10, true}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShownColumnWidth, ::testing::ValuesIn(kShownWidths),
