@@ -376,6 +376,33 @@ TEST_F(CurvePointGridGraph, ACutCurvesSymbolsAreThePictureOfEveryPointsSymbolRea
     }
 }
 
+TEST_F(CurvePointGridGraph, ACutCurvesSymbolsTheGridCannotPlaceAreDrawnThroughEveryPoint)
+{
+    // Every third point's symbol: the grid, of every point, cannot tell
+    // which pixels hold those.
+    const Points points = RisingBand(20'000);
+    const CurveResolution atTheBoxsPixels{kBoxPixels, kLeast, kFrameMost, false, kBoxPixels, kLeast, kFrameMost, false};
+    PointsDrawn<int> drawn = DrawnPointsAtResolution(points.x, points.y, atTheBoxsPixels);
+    ASSERT_FALSE(drawn.points.empty()) << "the curve is cut";
+    auto* cut = new VPlotData("band", DoubleArray(points.x), DoubleArray(points.y), graph.get());
+    auto* everyPoint = new VPlotData("band", DoubleArray(points.x), DoubleArray(points.y), graph.get());
+    const int cutVertices = int(drawn.points.size() + drawn.breaks.size());
+    cut->SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks), nullptr, std::move(drawn.grid));
+    for (VPlotData* plot : {cut, everyPoint}) {
+        plot->SetPenStyle(int(Qt::NoPen), false);
+        plot->SetSymbolInterval(3, false);
+    }
+    const SymbolCase look{4, 7, 1.0f, QColor(200, 30, 40)};
+    const QImage ofCut = SymbolsAlone(cut, look);
+    EXPECT_EQ(cut->GetPointsLastPaintRead(), cutVertices + int(points.x.size())) << "the line's, then every point";
+    const QImage ofEveryPoint = SymbolsAlone(everyPoint, look);
+    int differ = 0;
+    for (int row = 0; row < ofCut.height(); ++row)
+        for (int column = 0; column < ofCut.width(); ++column)
+            differ += ofCut.pixel(column, row) == ofEveryPoint.pixel(column, row) ? 0 : 1;
+    EXPECT_EQ(differ, 0);
+}
+
 // The vertices a plot keeps for the regions shaded against it (plot
 // option "keep vertices"): a curve drawn from its image keeps the outline
 // of its picture, a column's lowest and highest covered pixel, however
