@@ -68,6 +68,29 @@ CurveImage ClearCurveImage(const CurveImageFrame& frame)
     return image;
 }
 
+std::vector<CoveredColumnRows> CoveredRowsOfEachColumn(const CurveImage& image)
+{
+    const int columns = std::max(image.frame.columns, 0);
+    const int rows = std::max(image.frame.rows, 0);
+    std::vector<CoveredColumnRows> each(std::size_t(columns), CoveredColumnRows{0, -1, -1});
+    // Row by row, as the image lies in memory.
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (!image.Covers(column, row))
+                continue;
+            CoveredColumnRows& rowsOf = each[std::size_t(column)];
+            rowsOf.lowest = rowsOf.lowest < 0 ? row : rowsOf.lowest;
+            rowsOf.highest = row;
+        }
+    }
+    std::vector<CoveredColumnRows> covered;
+    for (int column = 0; column < columns; ++column) {
+        if (each[std::size_t(column)].lowest >= 0)
+            covered.push_back({column, each[std::size_t(column)].lowest, each[std::size_t(column)].highest});
+    }
+    return covered;
+}
+
 CurveImagePainter::CurveImagePainter(CurveImage& image, CoveredBlocks& blocks)
     : image_(image), blocks_(blocks), looks_(image, blocks)
 {

@@ -67,6 +67,19 @@ struct CurveImage {
 // An image of a curve's segments, its pixels all clear.
 CurveImage ClearCurveImage(const CurveImageFrame& frame);
 
+// The lowest and highest row an image covers in one of its columns.
+struct CoveredColumnRows {
+    int column = 0;
+    int lowest = 0;
+    int highest = 0;
+
+    bool operator==(const CoveredColumnRows&) const = default;
+};
+
+// Of each column the image covers a pixel of, left to right, the rows it
+// covers from lowest to highest: the outline of its picture.
+std::vector<CoveredColumnRows> CoveredRowsOfEachColumn(const CurveImage& image);
+
 // Paints the segments of a curve, followed in its order, into an image,
 // past the blocks of it known covered (plot/curve_image_blocks.h).
 class CurveImagePainter {

@@ -611,11 +611,12 @@ std::optional<AxisFrame> GridFrame(std::span<const double> values, double least,
     return AxisFrame{shown.from - half, shown.to + half, logarithmic};
 }
 
-// The grid of the curve's points at the resolution, its points listed;
-// null when the cut is stopped (an empty grid when the axes show none of
-// its points).
+// The grid of the curve's points at the resolution, its points listed
+// when `listPoints`; null when the cut is stopped (an empty grid when the
+// axes show none of its points).
 std::shared_ptr<const CurvePointGrid> GridAtResolution(std::span<const double> x, std::span<const double> y,
-                                                       const CurveResolution& resolution, const CutStop& stop)
+                                                       const CurveResolution& resolution, bool listPoints,
+                                                       const CutStop& stop)
 {
     if (resolution.columns <= 0 || x.size() != y.size())
         return nullptr;
@@ -629,7 +630,8 @@ std::shared_ptr<const CurvePointGrid> GridAtResolution(std::span<const double> x
     const int rows = resolution.rows > 0 ? resolution.rows : resolution.columns;
     return MakeCurvePointGrid(x, y, across.value_or(AxisFrame{0.0, 1.0, resolution.logarithmic}),
                               up.value_or(AxisFrame{0.0, 1.0, resolution.yLogarithmic}),
-                              ImagePixels(resolution.columns, resolution), ImagePixels(rows, resolution), true, stop);
+                              ImagePixels(resolution.columns, resolution), ImagePixels(rows, resolution), listPoints,
+                              stop);
 }
 
 }  // namespace
@@ -698,16 +700,18 @@ PointsDrawn<int> DrawnPointsAtResolution(std::span<const double> x, std::span<co
     PointsDrawn<std::size_t> drawn = PointsAtResolution(x, y, resolution, stop);
     if (drawn.stopped)
         return {{}, {}, nullptr, nullptr, true, drawn.pointsGoneThrough};
-    if (drawn.image) {
-        std::shared_ptr<const CurvePointGrid> grid = GridAtResolution(x, y, resolution, stop);
-        if (grid == nullptr)
-            return {{}, {}, nullptr, nullptr, true, drawn.pointsGoneThrough};
-        return {{}, {}, std::move(drawn.image), std::move(grid), false, drawn.pointsGoneThrough};
-    }
     if (drawn.points.size() == x.size() && drawn.breaks.empty())
         return {{}, {}, nullptr, nullptr, false, drawn.pointsGoneThrough};
+    // Picks of a curve drawn through its points go by those points; its
+    // symbols, as an image's, go by the grid, which need not list them.
+    const bool image = drawn.image != nullptr;
+    std::shared_ptr<const CurvePointGrid> grid = GridAtResolution(x, y, resolution, image, stop);
+    if (grid == nullptr)
+        return {{}, {}, nullptr, nullptr, true, drawn.pointsGoneThrough};
+    if (image)
+        return {{}, {}, std::move(drawn.image), std::move(grid), false, drawn.pointsGoneThrough};
     return {std::vector<int>(drawn.points.begin(), drawn.points.end()),
-            std::vector<int>(drawn.breaks.begin(), drawn.breaks.end()), nullptr, nullptr, false,
+            std::vector<int>(drawn.breaks.begin(), drawn.breaks.end()), nullptr, std::move(grid), false,
             drawn.pointsGoneThrough};
 }
 

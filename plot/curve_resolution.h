@@ -79,10 +79,10 @@ struct PointsDrawn {
     std::vector<Index> points;
     std::vector<Index> breaks;
     std::shared_ptr<const CurveImage> image;
-    // With the image: where every point lies among the pixels, its points
-    // listed (see plot/curve_point_grid.h); made only by
-    // DrawnPointsAtResolution, and left out of comparisons, since it
-    // follows from the points.
+    // Of a cut or an image: where every point lies among the pixels (see
+    // plot/curve_point_grid.h), its points listed with the image; made
+    // only by DrawnPointsAtResolution, and left out of comparisons, since
+    // it follows from the points.
     std::shared_ptr<const CurvePointGrid> grid = nullptr;
     bool stopped = false;
     // The points the cut's loops went through, over all of them.
@@ -106,7 +106,8 @@ PointsDrawn<std::size_t> PointsAtResolution(std::span<const double> x, std::span
 PointsDrawn<std::size_t> PointsAtResolution(const Curve& curve, const CurveResolution& resolution,
                                             const CutStop& stop = CutStop());
 // The same as VPlotData::SetDrawnPoints takes them: none when every point
-// is drawn, joined, or when the image is, then with the grid of every point.
+// is drawn, joined, or when the image is; with the grid of every point
+// unless every point is drawn.
 PointsDrawn<int> DrawnPointsAtResolution(std::span<const double> x, std::span<const double> y,
                                          const CurveResolution& resolution,
                                          const CutStop& stop = CutStop());

@@ -175,7 +175,8 @@ public:
     DoubleArray GetYValues() const;
     DoubleArray GetZValues() const;
     bool GetKeepVertices() const { return keepVertices_; }
-    // (x, y) pairs of the valid vertices of the last render pass.
+    // (x, y) pairs of the valid vertices of the last render pass (of a
+    // curve drawn from its image, its picture's outline: KeepImageOutline).
     const std::vector<double>& GetKeptVertices() const { return keptVertices_; }
     int GetKeptVertexCount() const { return static_cast<int>(keptVertices_.size() / 2); }
     // The number of x values.
@@ -248,10 +249,19 @@ private:
     // The plot of the set's columns, registered with the widget; false,
     // the plot not valid, when set, x or y is null.
     bool TakeColumns(DataSet* set, DataColumn* x, DataColumn* y, VGLGraphWidget* widget);
-    // The points in the layer's square; false when the plot is in no layer
-    // with x and y axes.
-    bool BuildVertices(PlotVertices& vertices) const;
+    // The points drawn (those of its cut, or every point), or every point
+    // when `everyPoint`, in the layer's square; false when the plot is in
+    // no layer with x and y axes.
+    bool BuildVertices(PlotVertices& vertices, bool everyPoint = false) const;
+    // Whether the symbols are drawn through every point apart from the
+    // line: a cut or an image whose grid cannot tell where they go.
+    bool SymbolsOfEveryPointApart() const;
+    // The kept vertices: the line's valid vertices; of a curve drawn from
+    // its image, the outline of its picture, the lowest and highest pixel
+    // its image covers in each pixel column, left to right, as many as the
+    // picture has columns whatever the points.
     void KeepVertices(const PlotVertices& vertices);
+    void KeepImageOutline();
     // The frames of the layer's x and y axes; none outside a layer with both.
     std::optional<std::pair<AxisFrame, AxisFrame>> AxisFrames() const;
     // The grid of the points drawn when it is of the plot's points on such

@@ -86,6 +86,31 @@ double PixelMiddle(double from, double to, int count, int pixel)
     return from + (pixel + 0.5) * (to - from) / count;
 }
 
+// Where an image's box lies in the axes' square; none where the axes
+// cannot show its edges.
+struct ImageBoxInSquare {
+    double left = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    int columns = 0;
+    int rows = 0;
+
+    double ColumnMiddle(int column) const { return PixelMiddle(left, right, columns, column); }
+    double RowMiddle(int row) const { return PixelMiddle(bottom, top, rows, row); }
+};
+
+std::optional<ImageBoxInSquare> ImageBoxOn(const CurveImageFrame& frame, const AxisFrame& xAxis,
+                                           const AxisFrame& yAxis)
+{
+    if (!xAxis.Accepts(frame.xLeast) || !xAxis.Accepts(frame.xMost) || !yAxis.Accepts(frame.yLeast) ||
+        !yAxis.Accepts(frame.yMost))
+        return std::nullopt;
+    return ImageBoxInSquare{xAxis.Normalize(frame.xLeast), xAxis.Normalize(frame.xMost),
+                            yAxis.Normalize(frame.yLeast), yAxis.Normalize(frame.yMost),
+                            frame.columns,                 frame.rows};
+}
+
 // A curve drawn from its image is hit where a pixel its segments cover has
 // its middle within the window, as a point there would be: a point is
 // drawn at the first such middle, for the select pass to take as the
@@ -93,24 +118,18 @@ double PixelMiddle(double from, double to, int count, int pixel)
 void SelectImagePixels(const CurveImage& image, const PickWindow& window, const AxisFrame& xAxis,
                        const AxisFrame& yAxis)
 {
-    const CurveImageFrame& frame = image.frame;
-    if (!xAxis.Accepts(frame.xLeast) || !xAxis.Accepts(frame.xMost) || !yAxis.Accepts(frame.yLeast) ||
-        !yAxis.Accepts(frame.yMost))
+    const std::optional<ImageBoxInSquare> box = ImageBoxOn(image.frame, xAxis, yAxis);
+    if (!box)
         return;
-    const double left = xAxis.Normalize(frame.xLeast);
-    const double right = xAxis.Normalize(frame.xMost);
-    const double bottom = yAxis.Normalize(frame.yLeast);
-    const double top = yAxis.Normalize(frame.yMost);
-    const auto columns = ImagePixelsWithin(left, right, frame.columns, window.xMin, window.xMax);
-    const auto rows = ImagePixelsWithin(bottom, top, frame.rows, window.yMin, window.yMax);
+    const auto columns = ImagePixelsWithin(box->left, box->right, box->columns, window.xMin, window.xMax);
+    const auto rows = ImagePixelsWithin(box->bottom, box->top, box->rows, window.yMin, window.yMax);
     if (!columns || !rows)
         return;
     for (int column = columns->first; column <= columns->second; ++column) {
         for (int row = rows->first; row <= rows->second; ++row) {
             if (image.Covers(column, row)) {
                 glBegin(GL_POINTS);
-                glVertex3d(PixelMiddle(left, right, frame.columns, column), PixelMiddle(bottom, top, frame.rows, row),
-                           0.0);
+                glVertex3d(box->ColumnMiddle(column), box->RowMiddle(row), 0.0);
                 glEnd();
                 return;
             }
@@ -203,7 +222,7 @@ void VPlotData::DisableClipPlanes() const
     DisableSquareClipPlanes();
 }
 
-bool VPlotData::BuildVertices(PlotVertices& vertices) const
+bool VPlotData::BuildVertices(PlotVertices& vertices, bool everyPoint) const
 {
     const VGraphLayer* layer = GetLayer();
     const VAxis* xAxis = layer != nullptr ? layer->GetAxis(0) : nullptr;
@@ -213,7 +232,7 @@ bool VPlotData::BuildVertices(PlotVertices& vertices) const
     }
     const DoubleArray x = GetXValues();
     const DoubleArray y = GetYValues();
-    if (!DrawsCut()) {
+    if (everyPoint || !DrawsCut()) {
         vertices = NormalizePlotPoints(x, y, GetPairCount(), AxisFrame::Of(*xAxis), AxisFrame::Of(*yAxis));
         return true;
     }
@@ -237,13 +256,18 @@ bool VPlotData::DrawsCut() const
 
 int VPlotData::GetPointsADrawingReads() const
 {
-    if (drawnImage_ != nullptr) {
-        const auto frames = AxisFrames();
-        const bool symbolsOfPoints =
-            GetSymbolsShown() && !(frames && SymbolGrid(frames->first, frames->second) != nullptr);
-        return symbolsOfPoints ? GetPairCount() : 0;
+    const int ofTheLine =
+        drawnImage_ != nullptr ? 0 : (DrawsCut() ? static_cast<int>(drawnPoints_.size()) : GetPairCount());
+    return ofTheLine + (SymbolsOfEveryPointApart() ? GetPairCount() : 0);
+}
+
+bool VPlotData::SymbolsOfEveryPointApart() const
+{
+    if (!GetSymbolsShown() || (drawnImage_ == nullptr && !DrawsCut())) {
+        return false;
     }
-    return DrawsCut() ? static_cast<int>(drawnPoints_.size()) : GetPairCount();
+    const auto frames = AxisFrames();
+    return !(frames && SymbolGrid(frames->first, frames->second) != nullptr);
 }
 
 std::vector<int> VPlotData::PointsOfVertices() const
@@ -269,18 +293,25 @@ void VPlotData::DrawRender(VGLGraphWidget* widget, bool markSelected, bool highl
     if (widget == nullptr) {
         return;
     }
-    // An image of the curve's segments draws its line; its points are
-    // gone through only for symbols.
+    // An image of the curve's segments draws its line, a cut its line
+    // through the points it keeps; the symbols of either go by the grid of
+    // where the points lie, their points gone through only when the grid
+    // cannot tell.
     const bool fromImage = drawnImage_ != nullptr;
     const auto frames = AxisFrames();
     const CurvePointGrid* symbolGrid =
         GetSymbolsShown() && frames ? SymbolGrid(frames->first, frames->second) : nullptr;
-    const bool symbolsOfVertices = GetSymbolsShown() && symbolGrid == nullptr;
     PlotVertices vertices;
-    if ((!fromImage || symbolsOfVertices || GetKeepVertices()) && !BuildVertices(vertices)) {
+    if (!fromImage && !BuildVertices(vertices)) {
         return;
     }
-    pointsLastPaintRead_ = vertices.Count();
+    PlotVertices everyPoint;
+    const bool symbolsApart = SymbolsOfEveryPointApart();
+    if (symbolsApart && !BuildVertices(everyPoint, true)) {
+        return;
+    }
+    const PlotVertices& symbolVertices = symbolsApart ? everyPoint : vertices;
+    pointsLastPaintRead_ = vertices.Count() + everyPoint.Count();
     EnableClipPlanes();
     if (highlight) {
         glEnable(GL_BLEND);
@@ -311,12 +342,17 @@ void VPlotData::DrawRender(VGLGraphWidget* widget, bool markSelected, bool highl
         if (symbolGrid != nullptr) {
             DrawGridSymbols(*symbolGrid, colour, sx, sy);
         } else {
-            lineData_.DrawSymbolsGL(sx, sy, SymbolIndices(vertices.drawable, GetSymbolInterval()), vertices.xy.data());
+            lineData_.DrawSymbolsGL(sx, sy, SymbolIndices(symbolVertices.drawable, GetSymbolInterval()),
+                                    symbolVertices.xy.data());
         }
     }
     glDisableClientState(GL_VERTEX_ARRAY);
     if (GetKeepVertices()) {
-        KeepVertices(vertices);
+        if (fromImage) {
+            KeepImageOutline();
+        } else {
+            KeepVertices(vertices);
+        }
     }
     if (highlight) {
         glDepthMask(GL_TRUE);
@@ -335,6 +371,26 @@ void VPlotData::DrawImage(const QColor& colour) const
     const VAxis* yAxis = layer != nullptr ? layer->GetAxis(1) : nullptr;
     if (xAxis != nullptr && yAxis != nullptr) {
         DrawCurveImage(*drawnImage_, colour, AxisFrame::Of(*xAxis), AxisFrame::Of(*yAxis));
+    }
+}
+
+void VPlotData::KeepImageOutline()
+{
+    keptVertices_.clear();
+    const auto frames = AxisFrames();
+    const std::optional<ImageBoxInSquare> box =
+        frames ? ImageBoxOn(drawnImage_->frame, frames->first, frames->second) : std::nullopt;
+    if (!box) {
+        return;
+    }
+    for (const CoveredColumnRows& column : CoveredRowsOfEachColumn(*drawnImage_)) {
+        const double x = box->ColumnMiddle(column.column);
+        keptVertices_.push_back(x);
+        keptVertices_.push_back(box->RowMiddle(column.lowest));
+        if (column.highest != column.lowest) {
+            keptVertices_.push_back(x);
+            keptVertices_.push_back(box->RowMiddle(column.highest));
+        }
     }
 }
 
@@ -390,10 +446,10 @@ const CurvePointGrid* VPlotData::FittingGrid(const AxisFrame& xAxis, const AxisF
 
 const CurvePointGrid* VPlotData::SymbolGrid(const AxisFrame& xAxis, const AxisFrame& yAxis) const
 {
-    // Every point has a symbol; a point left out of the grid, beyond its
-    // margin, could show a part of a large one. A curve drawn through its
-    // points draws the symbols of those.
-    const CurvePointGrid* grid = drawnImage_ != nullptr ? FittingGrid(xAxis, yAxis) : nullptr;
+    // Every point has a symbol, those a cut leaves out of its line as
+    // well; a point left out of the grid, beyond its margin, could show a
+    // part of a large one.
+    const CurvePointGrid* grid = FittingGrid(xAxis, yAxis);
     if (grid == nullptr || GetSymbolInterval() > 1 || (!grid->everyPointInACell && GetSymbolSize() > kGridMargin)) {
         return nullptr;
     }

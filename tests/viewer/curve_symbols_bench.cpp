@@ -3,7 +3,8 @@
 // (first argument 0) and a scatter of points anywhere, drawn from an image
 // of its segments (1), with its symbols shown or not (second argument 1
 // or 0), of the kind the third argument names (0 the filled circle, 4 its
-// outline). Reported, each the longest the window's thread was
+// outline), keeping its vertices for a shaded region or not (fourth
+// argument 1 or 0). Reported, each the longest the window's thread was
 // held at once (window_thread_holds.h): a paint of the graph
 // ("paint_hold_s"), a click of its "Data" mode with the picked point's
 // values shown ("click_hold_s") and a move of its cross-hair with the pick
@@ -15,6 +16,7 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build-rel/tests/viewer/viewer_bench
 //       --benchmark_filter=CurveWithSymbols
 
+#include "plot/graph_layer.h"
 #include "plot/graph_tool_bars.h"
 #include "plot/graph_widget.h"
 #include "plot/plot_data.h"
@@ -62,12 +64,14 @@ std::shared_ptr<const Curve> LargeCurve(bool scatter)
 }
 
 // The graph shown at 1000 x 650 with the curve cut at that resolution,
-// its symbols of the kind shown or not.
-std::unique_ptr<VGLGraphWidget> ShownCurve(const std::shared_ptr<const Curve>& curve, bool symbols, int kind)
+// its symbols of the kind shown or not, its vertices kept or not.
+std::unique_ptr<VGLGraphWidget> ShownCurve(const std::shared_ptr<const Curve>& curve, bool symbols, int kind,
+                                           bool keepVertices)
 {
     std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(nullptr, {"Curve", "x", "y"}, {}, false));
     auto* plot = qobject_cast<VPlotData*>(AddCurve(graph.get(), *curve, CurveColumnsOf(*curve), false, QString()));
     KeepCurveAtSeenResolution(graph.get(), plot, curve, FirstDrawnPoints(*curve));
+    plot->SetKeepVertices(keepVertices);
     plot->SetSymbolKind(kind);
     plot->SetSymbolsShown(symbols, true);
     graph->resize(1000, 650);
@@ -97,10 +101,12 @@ void CurveWithSymbols(benchmark::State& state)
     int crowdedMessages = 0;
     SetPlotMessageSink([&crowdedMessages](const QString&, QWidget*) { ++crowdedMessages; });
     const int kind = int(state.range(2));
+    const bool keepVertices = state.range(3) != 0;
     const std::unique_ptr<VGLGraphWidget> graph =
-        ShownCurve(LargeCurve(state.range(0) != 0), state.range(1) != 0, kind);
+        ShownCurve(LargeCurve(state.range(0) != 0), state.range(1) != 0, kind, keepVertices);
     state.SetLabel(std::string(state.range(0) != 0 ? "scatter" : "rising") +
-                   (state.range(1) != 0 ? ", symbols of kind " + std::to_string(kind) : ", no symbols"));
+                   (state.range(1) != 0 ? ", symbols of kind " + std::to_string(kind) : ", no symbols") +
+                   (keepVertices ? ", vertices kept" : ""));
     for (auto _ : state) {
         double unused = 0.0;
         double paint = 0.0;
@@ -130,12 +136,16 @@ void CurveWithSymbols(benchmark::State& state)
         state.counters["crosshair_hold_s"] = move;
         state.counters["peak_memory_mb"] = PeakMemoryMegabytes();
         state.counters["crowded_messages"] = crowdedMessages;
+        const auto* plot = qobject_cast<const VPlotData*>(graph->GetActiveLayer()->GetFirstPlot());
+        state.counters["points_a_paint_reads"] = double(plot->GetPointsLastPaintRead());
+        state.counters["vertices_kept"] = plot->GetKeptVertexCount();
     }
     SetPlotMessageSink({});
 }
 BENCHMARK(CurveWithSymbols)
-    ->ArgsProduct({{0, 1}, {0, 1}, {0}})
-    ->Args({1, 1, 4})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0}, {0}})
+    ->Args({1, 1, 4, 0})
+    ->ArgsProduct({{0, 1}, {1}, {0}, {1}})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);

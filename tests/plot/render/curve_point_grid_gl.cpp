@@ -33,6 +33,8 @@ constexpr int kCells = 256;
 constexpr int kBoxLeft = 60;
 constexpr int kBoxBottom = 320;
 constexpr int kBoxPixels = 280;
+// Axes from kLeast to here: a unit a pixel of the box.
+constexpr double kFrameMost = kLeast + kBoxPixels;
 
 struct Points {
     std::vector<double> x;
@@ -71,6 +73,15 @@ Points PickedCurve()
     return points;
 }
 
+// One look of the symbols: kinds 0 to 3 filled, 4 to 7 their outlines, 8
+// and 9 of lines; the outlines and lines in the curve's width.
+struct SymbolCase {
+    int kind;
+    int size;
+    float width;
+    QColor colour;
+};
+
 CurveResolution GridResolution(bool logarithmic)
 {
     return CurveResolution{kCells, kLeast, kMost, logarithmic, kCells, kLeast, kMost, logarithmic};
@@ -102,6 +113,24 @@ protected:
     static QPoint PixelOf(double x, double y, bool logarithmic)
     {
         return QPoint(kBoxLeft + PixelAlong(x, logarithmic), kBoxBottom - PixelAlong(y, logarithmic));
+    }
+
+    // The plot's symbols in the look, drawn alone: by the grid once their
+    // stamping (started by the first paint of a new look, off the window's
+    // thread) has handed them over, or through every point.
+    QImage SymbolsAlone(VPlotData* plot, const SymbolCase& look)
+    {
+        plot->SetSymbolsShown(true, false);
+        plot->SetSymbolKind(look.kind);
+        plot->SetSymbolSize(float(look.size), false);
+        plot->SetWidth(look.width, false);
+        ShowOnly(plot, false, kFrameMost);
+        plot->SetColor(look.colour, false);
+        static_cast<void>(Grab());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !plot->StampingSymbols(); }, 60'000));
+        const QImage picture = Grab();
+        plot->SetVisible(false, false);
+        return picture;
     }
 
     // What a press there picks (the graph's record of it is shared by its
@@ -184,15 +213,6 @@ TEST_F(CurvePointGridGraph, AGridPickNamesThePointThePassThroughEveryPointNames)
     }
 }
 
-// One look of the symbols: kinds 0 to 3 filled, 4 to 7 their outlines, 8
-// and 9 of lines; the outlines and lines in the curve's width.
-struct SymbolCase {
-    int kind;
-    int size;
-    float width;
-    QColor colour;
-};
-
 std::vector<SymbolCase> SymbolCases()
 {
     const QColor colours[] = {Qt::black, QColor(200, 30, 40), QColor(20, 90, 220)};
@@ -207,12 +227,52 @@ std::vector<SymbolCase> SymbolCases()
     return cases;
 }
 
+// How a picture of symbols drawn by the grid differs from the one drawn
+// through every point.
+struct SymbolPictures {
+    int differ = 0;             // pixels that differ inside the box, or well outside it
+    int differNearAnEdge = 0;   // pixels that differ about the box's edges
+    int inked = 0;              // pixels of the grid's picture in the symbols' colour
+};
+
+// The shapes the box's edges cut are clipped by GL in the picture drawn
+// through every point, which may round a pixel whose middle lies on a
+// shape's edge either way there (a stroked outline is more triangles, so
+// more edges: up to 15 such pixels seen).
+SymbolPictures CompareSymbolPictures(const QImage& ofGrid, const QImage& ofEveryPoint, const SymbolCase& look)
+{
+    const int reach = look.size + int(look.width) + 1;
+    const auto nearAnEdge = [reach](int column, int row) {
+        const int inside = std::min({column - kBoxLeft, kBoxLeft + kBoxPixels - 1 - column,
+                                     row - (kBoxBottom - kBoxPixels), kBoxBottom - 1 - row});
+        return inside >= -reach && inside <= reach;
+    };
+    SymbolPictures pictures;
+    for (int row = 0; row < ofGrid.height(); ++row) {
+        for (int column = 0; column < ofGrid.width(); ++column) {
+            const bool same = ofGrid.pixel(column, row) == ofEveryPoint.pixel(column, row);
+            (nearAnEdge(column, row) ? pictures.differNearAnEdge : pictures.differ) += same ? 0 : 1;
+            pictures.inked += ofGrid.pixel(column, row) == look.colour.rgb() ? 1 : 0;
+        }
+    }
+    return pictures;
+}
+
+// Every point moved to the middle of its cell, a pixel of the box.
+Points AtCellMiddles(const Points& points)
+{
+    Points atMiddles;
+    const auto middle = [](double value) { return std::floor(value - kLeast) + kLeast + 0.5; };
+    for (std::size_t i = 0; i < points.x.size(); ++i)
+        atMiddles.Add(middle(points.x[i]), middle(points.y[i]));
+    return atMiddles;
+}
+
 TEST_F(CurvePointGridGraph, ASymbolAPixelDrawsThePictureOfEverySymbolAtItsPixelsMiddle)
 {
     // Clusters and lone points, some beyond the box by less than a symbol
     // and some far beyond; a cell a pixel of the box, as a graph's own
     // resolution makes it.
-    constexpr double kFrameMost = kLeast + kBoxPixels;
     Points points;
     std::mt19937 random(3);
     std::normal_distribution<double> spread(0.0, 6.0);
@@ -231,11 +291,7 @@ TEST_F(CurvePointGridGraph, ASymbolAPixelDrawsThePictureOfEverySymbolAtItsPixels
     ASSERT_GT(occupied, 2000) << "many symbols, each more vertices than one symbol has";
     const auto image = std::make_shared<const CurveImage>(
         ClearCurveImage(CurveImageFrame{kLeast, kFrameMost, kLeast, kFrameMost, kBoxPixels, kBoxPixels}));
-    // Every point moved to its cell's middle, drawn through every point.
-    Points atMiddles;
-    const auto middle = [](double value) { return std::floor(value - kLeast) + kLeast + 0.5; };
-    for (std::size_t i = 0; i < points.x.size(); ++i)
-        atMiddles.Add(middle(points.x[i]), middle(points.y[i]));
+    const Points atMiddles = AtCellMiddles(points);
 
     // One name, for one legend.
     auto* byGrid = new VPlotData("points", DoubleArray(points.x), DoubleArray(points.y), graph.get());
@@ -245,59 +301,181 @@ TEST_F(CurvePointGridGraph, ASymbolAPixelDrawsThePictureOfEverySymbolAtItsPixels
     for (const SymbolCase& look : SymbolCases()) {
         SCOPED_TRACE(testing::Message() << "kind " << look.kind << ", size " << look.size << ", width " << look.width
                                         << ", " << look.colour.name().toStdString());
-        for (VPlotData* plot : {byGrid, everyPoint}) {
-            plot->SetSymbolsShown(true, false);
-            plot->SetSymbolKind(look.kind);
-            plot->SetSymbolSize(float(look.size), false);
-            plot->SetWidth(look.width, false);
-        }
-        ShowOnly(byGrid, false, kFrameMost);
-        byGrid->SetColor(look.colour, false);
         SymbolBatch oneSymbol;
         AppendSymbol(oneSymbol, SymbolShape{look.kind, look.size, look.width}, 0.01, 0.01, 0.0, 0.0);
-        // The first paint of a new look starts the symbols' stamping, off
-        // the window's thread (unless the symbol's pixels are those already
-        // stamped); they are drawn once it has handed them over.
         const std::uint64_t verticesBefore = SymbolVerticesMadeOnThisThread();
-        static_cast<void>(Grab());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !byGrid->StampingSymbols(); }, 60'000));
-        const QImage ofGrid = Grab();
+        const QImage ofGrid = SymbolsAlone(byGrid, look);
         // Every kind is stamped: the window's thread makes one symbol's
         // shape at most, however many cells are occupied.
         EXPECT_LE(SymbolVerticesMadeOnThisThread() - verticesBefore, oneSymbol.triangles.size() / 2);
         ASSERT_NE(byGrid->GetStampedSymbols(), nullptr);
         EXPECT_NE(byGrid->GetStampedSymbols()->madeOn, std::this_thread::get_id());
         EXPECT_EQ(byGrid->GetPointsLastPaintRead(), 0) << "the symbols read no point";
-        byGrid->SetVisible(false, false);
-        ShowOnly(everyPoint, false, kFrameMost);
-        everyPoint->SetColor(look.colour, false);
-        const QImage ofEveryPoint = Grab();
+        const QImage ofEveryPoint = SymbolsAlone(everyPoint, look);
         EXPECT_EQ(everyPoint->GetPointsLastPaintRead(), int(points.x.size()));
-        everyPoint->SetVisible(false, false);
 
-        // The shapes the box's edges cut are clipped by GL in the picture
-        // drawn through every point, which may round a pixel whose middle
-        // lies on a shape's edge either way there (a stroked outline is
-        // more triangles, so more edges: up to 15 such pixels seen).
-        const int reach = look.size + int(look.width) + 1;
-        const auto nearAnEdge = [reach](int column, int row) {
-            const int inside = std::min({column - kBoxLeft, kBoxLeft + kBoxPixels - 1 - column,
-                                         row - (kBoxBottom - kBoxPixels), kBoxBottom - 1 - row});
-            return inside >= -reach && inside <= reach;
-        };
-        int differ = 0;
-        int differNearAnEdge = 0;
-        int inked = 0;
-        for (int row = 0; row < ofGrid.height(); ++row) {
-            for (int column = 0; column < ofGrid.width(); ++column) {
-                const bool same = ofGrid.pixel(column, row) == ofEveryPoint.pixel(column, row);
-                (nearAnEdge(column, row) ? differNearAnEdge : differ) += same ? 0 : 1;
-                inked += ofGrid.pixel(column, row) == look.colour.rgb() ? 1 : 0;
-            }
+        const SymbolPictures pictures = CompareSymbolPictures(ofGrid, ofEveryPoint, look);
+        EXPECT_EQ(pictures.differ, 0);
+        EXPECT_LE(pictures.differNearAnEdge, 16);
+        EXPECT_GT(pictures.inked, 2000) << "the symbols are drawn";
+    }
+}
+
+// A curve of many points a pixel column, rising across the box with its y
+// scattered about a wave: cut to the points that make its line, each
+// column's first, last, least and greatest, while every point has its
+// symbol.
+Points RisingBand(int count)
+{
+    Points points;
+    std::mt19937 random(17);
+    std::normal_distribution<double> spread(0.0, 9.0);
+    for (int i = 0; i < count; ++i) {
+        const double x = kLeast + 2.0 + (kBoxPixels - 4.0) * i / count;
+        points.Add(x, 140.0 + 90.0 * std::sin(x / 40.0) + spread(random));
+    }
+    return points;
+}
+
+TEST_F(CurvePointGridGraph, ACutCurvesSymbolsAreThePictureOfEveryPointsSymbolReadingOnlyItsCut)
+{
+    const Points points = RisingBand(100'000);
+    const CurveResolution atTheBoxsPixels{kBoxPixels, kLeast, kFrameMost, false, kBoxPixels, kLeast, kFrameMost, false};
+    PointsDrawn<int> drawn = DrawnPointsAtResolution(points.x, points.y, atTheBoxsPixels);
+    ASSERT_EQ(drawn.image, nullptr) << "the curve is drawn through its points";
+    ASSERT_FALSE(drawn.points.empty()) << "and cut";
+    ASSERT_LT(drawn.points.size(), points.x.size() / 20);
+    ASSERT_NE(drawn.grid, nullptr) << "the cut tells where every point lies";
+    const Points atMiddles = AtCellMiddles(points);
+    auto* cut = new VPlotData("band", DoubleArray(points.x), DoubleArray(points.y), graph.get());
+    auto* everyPoint = new VPlotData("band", DoubleArray(atMiddles.x), DoubleArray(atMiddles.y), graph.get());
+    const int cutVertices = int(drawn.points.size() + drawn.breaks.size());
+    cut->SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks), nullptr, std::move(drawn.grid));
+    // The symbols alone: neither curve draws its line.
+    for (VPlotData* plot : {cut, everyPoint})
+        plot->SetPenStyle(int(Qt::NoPen), false);
+    const std::vector<SymbolCase> looks = {{0, 4, 1.0f, Qt::black},
+                                           {4, 7, 2.0f, QColor(200, 30, 40)},
+                                           {9, 12, 3.0f, QColor(20, 90, 220)}};
+    for (const SymbolCase& look : looks) {
+        SCOPED_TRACE(testing::Message() << "kind " << look.kind << ", size " << look.size);
+        SymbolBatch oneSymbol;
+        AppendSymbol(oneSymbol, SymbolShape{look.kind, look.size, look.width}, 0.01, 0.01, 0.0, 0.0);
+        const std::uint64_t verticesBefore = SymbolVerticesMadeOnThisThread();
+        const QImage ofCut = SymbolsAlone(cut, look);
+        EXPECT_LE(SymbolVerticesMadeOnThisThread() - verticesBefore, oneSymbol.triangles.size() / 2)
+            << "one symbol made on the window's thread, the rest stamped";
+        EXPECT_EQ(cut->GetPointsLastPaintRead(), cutVertices) << "the line's points alone";
+        EXPECT_EQ(cut->GetPointsADrawingReads(), int(cut->GetDrawnPoints().size()));
+        const QImage ofEveryPoint = SymbolsAlone(everyPoint, look);
+
+        const SymbolPictures pictures = CompareSymbolPictures(ofCut, ofEveryPoint, look);
+        EXPECT_EQ(pictures.differ, 0);
+        EXPECT_LE(pictures.differNearAnEdge, 16);
+        EXPECT_GT(pictures.inked, 5000) << "the symbols are drawn";
+    }
+}
+
+TEST_F(CurvePointGridGraph, ACutCurvesSymbolsTheGridCannotPlaceAreDrawnThroughEveryPoint)
+{
+    // Every third point's symbol: the grid, of every point, cannot tell
+    // which pixels hold those.
+    const Points points = RisingBand(20'000);
+    const CurveResolution atTheBoxsPixels{kBoxPixels, kLeast, kFrameMost, false, kBoxPixels, kLeast, kFrameMost, false};
+    PointsDrawn<int> drawn = DrawnPointsAtResolution(points.x, points.y, atTheBoxsPixels);
+    ASSERT_FALSE(drawn.points.empty()) << "the curve is cut";
+    auto* cut = new VPlotData("band", DoubleArray(points.x), DoubleArray(points.y), graph.get());
+    auto* everyPoint = new VPlotData("band", DoubleArray(points.x), DoubleArray(points.y), graph.get());
+    const int cutVertices = int(drawn.points.size() + drawn.breaks.size());
+    cut->SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks), nullptr, std::move(drawn.grid));
+    for (VPlotData* plot : {cut, everyPoint}) {
+        plot->SetPenStyle(int(Qt::NoPen), false);
+        plot->SetSymbolInterval(3, false);
+    }
+    const SymbolCase look{4, 7, 1.0f, QColor(200, 30, 40)};
+    const QImage ofCut = SymbolsAlone(cut, look);
+    EXPECT_EQ(cut->GetPointsLastPaintRead(), cutVertices + int(points.x.size())) << "the line's, then every point";
+    const QImage ofEveryPoint = SymbolsAlone(everyPoint, look);
+    int differ = 0;
+    for (int row = 0; row < ofCut.height(); ++row)
+        for (int column = 0; column < ofCut.width(); ++column)
+            differ += ofCut.pixel(column, row) == ofEveryPoint.pixel(column, row) ? 0 : 1;
+    EXPECT_EQ(differ, 0);
+}
+
+// The vertices a plot keeps for the regions shaded against it (plot
+// option "keep vertices"): a curve drawn from its image keeps the outline
+// of its picture, a column's lowest and highest covered pixel, however
+// many points it has; a cut curve the points its line is drawn through.
+TEST_F(CurvePointGridGraph, KeptVerticesAreAsManyAsThePictureNeeds)
+{
+    const Points scatter = PickedCurve();
+    const Points band = RisingBand(100'000);
+    const CurveResolution atTheBoxsPixels{kBoxPixels, kLeast, kFrameMost, false, kBoxPixels, kLeast, kFrameMost, false};
+    struct Case {
+        const char* name;
+        const Points& points;
+        bool fromImage;
+    };
+    for (const Case& c : {Case{"a scatter drawn from its image", scatter, true},
+                          Case{"a band cut to its points", band, false}}) {
+        SCOPED_TRACE(c.name);
+        PointsDrawn<int> drawn = DrawnPointsAtResolution(c.points.x, c.points.y, atTheBoxsPixels);
+        ASSERT_EQ(drawn.image != nullptr, c.fromImage);
+        const std::shared_ptr<const CurveImage> image = drawn.image;
+        const std::size_t cutPoints = drawn.points.size();
+        auto* plot = new VPlotData(c.name, DoubleArray(c.points.x), DoubleArray(c.points.y), graph.get());
+        plot->SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks), drawn.image, drawn.grid);
+        plot->SetKeepVertices(true);
+        ShowOnly(plot, false, kFrameMost);
+        static_cast<void>(Grab());
+        const std::vector<double>& kept = plot->GetKeptVertices();
+        if (!c.fromImage) {
+            EXPECT_EQ(std::size_t(plot->GetKeptVertexCount()), cutPoints);
+            plot->SetVisible(false, false);
+            continue;
         }
-        EXPECT_EQ(differ, 0);
-        EXPECT_LE(differNearAnEdge, 16);
-        EXPECT_GT(inked, 2000) << "the symbols are drawn";
+        EXPECT_LE(plot->GetKeptVertexCount(), 2 * image->frame.columns) << "two a pixel column at most";
+        // Each kept vertex is the middle of a covered pixel, the lowest or
+        // highest of its column; every covered column has its two.
+        const CurveImageFrame& frame = image->frame;
+        std::vector<int> keptOfColumn(std::size_t(frame.columns), 0);
+        // A normalised position on the axes (kLeast ... kFrameMost) to the
+        // image's pixel.
+        const auto pixelOf = [](double normalised, double least, double most, int pixels) {
+            const double value = kLeast + (normalised + 0.5) * (kFrameMost - kLeast);
+            return int(std::floor((value - least) / (most - least) * pixels));
+        };
+        int offCovered = 0;
+        int betweenTheEnds = 0;
+        for (std::size_t i = 0; i + 1 < kept.size(); i += 2) {
+            const int column = pixelOf(kept[i], frame.xLeast, frame.xMost, frame.columns);
+            const int row = pixelOf(kept[i + 1], frame.yLeast, frame.yMost, frame.rows);
+            ASSERT_TRUE(column >= 0 && column < frame.columns && row >= 0 && row < frame.rows) << i;
+            offCovered += image->Covers(column, row) ? 0 : 1;
+            bool lower = false;
+            bool higher = false;
+            for (int other = 0; other < frame.rows; ++other) {
+                lower = lower || (other < row && image->Covers(column, other));
+                higher = higher || (other > row && image->Covers(column, other));
+            }
+            betweenTheEnds += lower && higher ? 1 : 0;
+            ++keptOfColumn[std::size_t(column)];
+        }
+        EXPECT_EQ(offCovered, 0) << "kept vertices on no covered pixel";
+        EXPECT_EQ(betweenTheEnds, 0) << "kept vertices between their column's lowest and highest";
+        int coveredColumns = 0;
+        int outlineMissed = 0;
+        for (int column = 0; column < frame.columns; ++column) {
+            bool covered = false;
+            for (int row = 0; row < frame.rows && !covered; ++row)
+                covered = image->Covers(column, row);
+            coveredColumns += covered ? 1 : 0;
+            outlineMissed += (keptOfColumn[std::size_t(column)] > 0) != covered ? 1 : 0;
+        }
+        EXPECT_EQ(outlineMissed, 0) << "covered columns without a kept vertex, or kept vertices off the picture";
+        EXPECT_GT(coveredColumns, kBoxPixels / 3) << "the scatter covers a third of the box";
+        plot->SetVisible(false, false);
     }
 }
 
