@@ -146,7 +146,7 @@ void VMenuFile::PrintFeedback(bool vectorPrintable)
         painter = printer->StartPrinter(Printer());
     }
     if (painter != nullptr && largeCurves && !largeCurves->Empty()) {
-        // Cancelled: the printer goes unfinished, and writes nothing.
+        // Cancelled: the job goes unfinished, and a PDF file is not written.
         if (!largeCurves->Cut(printer->GetPage(), graph)) {
             return;
         }
