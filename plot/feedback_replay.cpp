@@ -43,6 +43,20 @@ int Rounded(double v)
     return int(v + 0.5);
 }
 
+}  // namespace
+
+QPoint RoundedPagePixel(const ReplayPage& page, double windowX, double windowY)
+{
+    return QPoint(Rounded(windowX * page.scaleX), int(page.height) - Rounded(windowY * page.scaleY));
+}
+
+int PrintedLineWidth(const ReplayPage& page, float width)
+{
+    return std::max(int(page.scaleX) * int(width), int(page.printerDpiX * kThinnestLineInches));
+}
+
+namespace {
+
 class Replayer {
 public:
     Replayer(const float* buffer, int count, const FeedbackRecords& records, const ReplayPage& page,
@@ -110,10 +124,7 @@ private:
         return QPointF(vertex[0] * page_.scaleX, page_.height - vertex[1] * page_.scaleY);
     }
 
-    QPoint RoundedPagePoint(const float* vertex) const
-    {
-        return QPoint(Rounded(vertex[0] * page_.scaleX), int(page_.height) - Rounded(vertex[1] * page_.scaleY));
-    }
+    QPoint RoundedPagePoint(const float* vertex) const { return RoundedPagePixel(page_, vertex[0], vertex[1]); }
 
     static QColor ColorOf(const float* vertex)
     {
@@ -173,12 +184,10 @@ private:
         if (!on_.lines || found == records_.lines.constEnd()) {
             return;
         }
-        int width = int(page_.scaleX) * int(found->width);
-        width = std::max(width, int(page_.printerDpiX * kThinnestLineInches));
         QPen pen = surface_.GetPen();
         pen.setColor(Qt::black);
         pen.setStyle(Qt::PenStyle(found->penStyle));
-        pen.setWidth(width);
+        pen.setWidth(PrintedLineWidth(page_, found->width));
         surface_.SetPen(pen);
     }
 

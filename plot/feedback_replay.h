@@ -66,6 +66,11 @@ struct ReplayPage {
     double height = 0.0;
 };
 
+// The page pixel of a point in window pixels (y up), as lines are printed.
+QPoint RoundedPagePixel(const ReplayPage& page, double windowX, double windowY);
+// The printed width, in page pixels, of a line `width` window pixels wide.
+int PrintedLineWidth(const ReplayPage& page, float width);
+
 // Which token kinds are drawn.
 struct ReplaySwitches {
     bool lines = true;

@@ -9,6 +9,7 @@
 #include "plot/graph_text_box.h"
 #include "plot/graph_widget.h"
 #include "plot/layer_types.h"
+#include "plot/page_resolution_curves.h"
 #include "plot/plot_message.h"
 #include "plot/print_job.h"
 #include "plot/print_target.h"
@@ -22,6 +23,7 @@
 #include <QPrinter>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -119,10 +121,22 @@ void VMenuFile::PrintFeedback(bool vectorPrintable)
     VGLGraphWidget* graph = GetGraph();
     auto printer = std::make_unique<GLFeedbackPrinter>(0, graph);
     // A graph that is not printed as vectors alone gets its plots from the
-    // raster drawn under the page; the feedback pass draws the rest.
-    graph->SetDrawPlots(vectorPrintable);
-    const int count = DrawFittedFeedbackPass(*graph, *printer, kMostPrintedValues);
-    graph->SetDrawPlots(true);
+    // raster drawn under the page; the feedback pass draws the rest, but
+    // for the large curves, which are cut at the page's resolution.
+    std::optional<PageResolutionCurves> largeCurves;
+    if (vectorPrintable) {
+        largeCurves.emplace(*graph);
+    }
+    int count = 0;
+    {
+        std::optional<PageResolutionCurves::HiddenFromPass> hidden;
+        if (largeCurves) {
+            hidden.emplace(*largeCurves);
+        }
+        graph->SetDrawPlots(vectorPrintable);
+        count = DrawFittedFeedbackPass(*graph, *printer, kMostPrintedValues);
+        graph->SetDrawPlots(true);
+    }
     QPainter* painter = nullptr;
     if (count < 0) {
         ShowPlotMessage(QStringLiteral("Not enough room in buffer to print."), graph);
@@ -130,6 +144,13 @@ void VMenuFile::PrintFeedback(bool vectorPrintable)
         ShowPlotMessage(QStringLiteral("OpenGL error, cannot print."), graph);
     } else {
         painter = printer->StartPrinter(Printer());
+    }
+    if (painter != nullptr && largeCurves && !largeCurves->Empty()) {
+        // Cancelled: the job goes unfinished, and a PDF file is not written.
+        if (!largeCurves->Cut(printer->GetPage(), graph)) {
+            return;
+        }
+        largeCurves->Print(*painter, printer->GetPage());
     }
     if (painter != nullptr && !vectorPrintable) {
         PrintRasterUnder(*painter, *printer);

@@ -2,6 +2,7 @@
 #include "plot/data_set_registry.h"
 #include "plot/graph_menus.h"
 #include "plot/graph_widget_3d.h"
+#include "plot/page_resolution_curves.h"
 #include "plot/plot_data_file.h"
 #include "plot/save_dialogs.h"
 #include "plot/shade_region_overlay.h"
@@ -19,7 +20,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -37,7 +40,8 @@ public:
         ++feedbackPasses;
         plotsInFeedback = this->GetDrawPlots();
         const int count = Graph::RenderFeedback();
-        return forcedCount ? *forcedCount : count;
+        lastCount = forcedCount ? *forcedCount : count;
+        return lastCount;
     }
     QImage GrabGraphImage() override
     {
@@ -47,6 +51,7 @@ public:
 
     std::optional<int> forcedCount;
     int feedbackPasses = 0;
+    int lastCount = 0;  // of the last feedback pass
     int rasters = 0;
     bool plotsInFeedback = true;
 };
@@ -222,6 +227,41 @@ TEST_F(FileMenu, ALineGraphPrintsAsVectorsToPdf)
     EXPECT_EQ(graph->GetFeedbackPrinter(), nullptr);
     EXPECT_TRUE(ReadAll(path).startsWith("%PDF"));
     EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+// A curve of ten million points is printed from its cut at the page's
+// resolution, made on another thread: the feedback pass holds the rest of
+// the graph alone, and the points painted are a few a column of the page,
+// however many the curve has.
+TEST_F(FileMenu, ATenMillionPointCurvePrintsAFewPointsAPageColumnCutOnAnotherThread)
+{
+    const QString path = PrintToPdf();
+    Menu()->FindItem(4502)->trigger();
+    const int passOfTheRest = Spy()->lastCount;
+    ASSERT_GT(passOfTheRest, 0);
+    constexpr int kPoints = 10'000'000;
+    DoubleArray x(kPoints);
+    DoubleArray y(kPoints);
+    for (int i = 0; i < kPoints; ++i) {
+        x[i] = 2.0 * i / kPoints;
+        y[i] = 1.0 + (i % 3) + std::sin(i * 1e-5);
+    }
+    ASSERT_TRUE(AddToLayer(NewLinePlot("large", x, y)));
+    Spy()->feedbackPasses = 0;
+    Menu()->FindItem(4502)->trigger();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(Spy()->feedbackPasses, 1);
+    EXPECT_EQ(Spy()->lastCount, passOfTheRest) << "the pass holds the curve's points";
+    const PageCurvesWork work = PageResolutionCurves::LastWork();
+    EXPECT_EQ(work.curvesCut, 1U);
+    EXPECT_NE(work.cutOn, std::this_thread::get_id());
+    QPrinter page(QPrinter::PrinterResolution);
+    page.setOutputFormat(QPrinter::PdfFormat);
+    EXPECT_GT(work.cutColumns, 0U);
+    EXPECT_LE(work.cutColumns, std::size_t(page.width()));
+    EXPECT_GT(work.verticesPrinted, 0U);
+    EXPECT_LE(work.verticesPrinted, 6 * work.cutColumns);
+    EXPECT_TRUE(ReadAll(path).startsWith("%PDF"));
 }
 
 TEST_F(FileMenu, AShadedGraphPrintsItsPlotsAsARasterUnderTheVectorPass)

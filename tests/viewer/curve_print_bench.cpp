@@ -1,0 +1,106 @@
+// A graph of a 10^7-point curve, shown as the viewer keeps it at its
+// graph's resolution (1000 x 650 pixels), printed to a PDF file through
+// File > Print: a rough rising spectrum (argument 0), drawn through the
+// points its cut keeps, or a scatter of points anywhere (1), drawn from an
+// image of its segments. Reported: the longest the window's thread was held
+// at once during the print (window_thread_holds.h, "print_hold_s"), the
+// print's own seconds ("print_s"), the process's peak resident memory
+// ("peak_memory_mb"), the file's size ("pdf_kb") and the messages the
+// print showed ("messages"). The goals are 0.2 s at most on an idle
+// machine and 1 GB at most.
+//
+// On the Release build, on an X display:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build-rel/tests/viewer/viewer_bench
+//       --benchmark_filter=CurvePrintedToPdf
+
+#include "plot/blocking_calls.h"
+#include "plot/graph_menus.h"
+#include "plot/graph_widget.h"
+#include "plot/plot_data.h"
+#include "plot/plot_message.h"
+#include "tests/plot/plot_test_support.h"
+#include "tests/viewer/peak_memory.h"
+#include "tests/viewer/window_thread_holds.h"
+#include "viewer/result_graphs.h"
+#include "viewer/seen_curves.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+
+using namespace didevod::test;
+
+namespace {
+
+constexpr int kPrintedPoints = 10'000'000;
+constexpr int kPrintGraphItem = 4502;
+
+std::shared_ptr<const Curve> PrintedCurve(bool scatter)
+{
+    auto curve = std::make_shared<Curve>();
+    curve->name = QStringLiteral("emission");
+    curve->x.resize(kPrintedPoints);
+    curve->y.resize(kPrintedPoints);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (std::size_t i = 0; i < curve->x.size(); ++i) {
+        curve->x[i] = scatter ? unit(random) : 1.0 + double(i);
+        curve->y[i] = scatter ? unit(random) : 3.0 + std::cos(double(i) * 3e-6) + 0.2 * unit(random);
+    }
+    return curve;
+}
+
+}  // namespace
+
+void CurvePrintedToPdf(benchmark::State& state)
+{
+    PlotTestApplication();
+    int messages = 0;
+    SetPlotMessageSink([&messages](const QString&, QWidget*) { ++messages; });
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("curve.pdf"));
+    SetPlotDialogRunner([&path](QDialog& dialog) {
+        auto* print = qobject_cast<QPrintDialog*>(&dialog);
+        if (print == nullptr)
+            return int(QDialog::Rejected);
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(path);
+        return int(QDialog::Accepted);
+    });
+    const std::shared_ptr<const Curve> curve = PrintedCurve(state.range(0) != 0);
+    std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(nullptr, {"Curve", "x", "y"}, {}, false));
+    auto* plot = qobject_cast<VPlotData*>(AddCurve(graph.get(), *curve, CurveColumnsOf(*curve), false, QString()));
+    KeepCurveAtSeenResolution(graph.get(), plot, curve, FirstDrawnPoints(*curve));
+    graph->resize(1000, 650);
+    graph->show();
+    static_cast<void>(QTest::qWaitForWindowExposed(graph.get()));
+    QCoreApplication::processEvents();
+    WaitUntilCurvesCut(graph.get());
+    graph->repaint();
+    state.SetLabel(state.range(0) != 0 ? "scatter" : "rising");
+    for (auto _ : state) {
+        double printSeconds = 0.0;
+        const double hold = LongestHoldOfAction(
+            [&] { graph->GetMenuFile()->FindItem(kPrintGraphItem)->trigger(); }, printSeconds,
+            std::chrono::milliseconds(100));
+        state.counters["print_hold_s"] = hold;
+        state.counters["print_s"] = printSeconds;
+        state.counters["peak_memory_mb"] = PeakMemoryMegabytes();
+        state.counters["pdf_kb"] = double(QFileInfo(path).size()) / 1024.0;
+        state.counters["messages"] = messages;
+    }
+    SetPlotDialogRunner(nullptr);
+    SetPlotMessageSink({});
+}
+BENCHMARK(CurvePrintedToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
