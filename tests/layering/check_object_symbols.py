@@ -268,9 +268,17 @@ def code_references(objects, readelf):
     return symbols
 
 
-def referred_symbols(rule, objects, nm, readelf):
-    """The symbols of each object that the rule reads."""
-    return code_references(objects, readelf) if rule.from_code else undefined_symbols(objects, nm)
+def referred_symbols(rule, objects, undefined, readelf):
+    """The symbols of each object that the rule reads: its undefined ones,
+    or for a rule of the code's references those of the objects whose
+    undefined symbols name one of the rule's (the relocations of a build's
+    every object are over a gigabyte, mostly of debugging information)."""
+    if not rule.from_code:
+        return undefined
+    pattern = re.compile(rule.symbols)
+    candidates = [obj for obj in objects if any(pattern.search(symbol) for symbol in undefined[obj.path])]
+    code = code_references(candidates, readelf) if candidates else {}
+    return {obj.path: code.get(obj.path, []) for obj in objects}
 
 
 def violations(rule, objects, symbols):
@@ -299,7 +307,8 @@ def main():
     arguments = parser.parse_args()
     rule = RULES[arguments.rule]
     objects = read_objects(arguments.objects, arguments.build_dir)
-    found = violations(rule, objects, referred_symbols(rule, objects, arguments.nm, arguments.readelf))
+    symbols = referred_symbols(rule, objects, undefined_symbols(objects, arguments.nm), arguments.readelf)
+    found = violations(rule, objects, symbols)
     for name, used in sorted(found.items()):
         for symbol in used:
             print(f"{name}: {rule.what}: {symbol}")

@@ -64,8 +64,8 @@ def main():
         sys.exit(f"probes built but not listed here, or listed but not built: {sorted(unlisted)}")
 
     undefined = check_object_symbols.undefined_symbols(probes, arguments.nm)
-    from_code = check_object_symbols.code_references(probes, arguments.readelf)
-    reported = {rule: check_object_symbols.violations(check, probes, from_code if check.from_code else undefined)
+    reported = {rule: check_object_symbols.violations(
+                    check, probes, check_object_symbols.referred_symbols(check, probes, undefined, arguments.readelf))
                 for rule, check in check_object_symbols.RULES.items()}
     reported["layering"] = check_compiled_includes.violations(
         probes, check_compiled_includes.read_table(arguments.table), arguments.build_dir, arguments.source_dir,

@@ -258,7 +258,7 @@ TEST_F(HelpWindow, OpenFileShowsTheChosenFileAndACancelChangesNothing)
         open->trigger();
         SetPlotDialogRunner(nullptr);
         EXPECT_EQ(chooserRuns, 1);
-        EXPECT_EQ(window.Browser()->source(), QUrl::fromLocalFile(Page(c.shown)));
+        EXPECT_EQ(window.Browser()->source().toString(), QUrl::fromLocalFile(Page(c.shown)).toString());
     }
 }
 
