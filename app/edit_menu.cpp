@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/preferences_dialog_impl.h"
+#include "plot/blocking_calls.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -17,5 +18,5 @@ void MWEditMenu::EditPreferences()
 {
     PreferencesDialogImpl& preferences = mainWindow_.GetPreferencesDialog();
     preferences.UpdateDialogFromSettings();
-    preferences.exec();
+    RunPlotDialog(preferences);
 }

@@ -4,6 +4,7 @@
 #include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/message_helpers.h"
+#include "plot/blocking_calls.h"
 #include "plot/help_pages.h"
 #include "plot/plot_version.h"
 #include "workspace/workspace_data.h"
@@ -72,7 +73,7 @@ void MWHelpMenu::ShowAboutBox()
 {
     QPointer<AboutBoxDialog> box = new AboutBoxDialog(&mainWindow_, QStringLiteral("abox"), true);
     FillAboutBox(*box, mainWindow_.GetProductVersion(), today_().year());
-    box->exec();
+    RunPlotDialog(*box);
     delete box;
 }
 

@@ -33,7 +33,7 @@ void SimulationParamsDlgImpl::LoadProposal()
 void SimulationParamsDlgImpl::ShowDialog()
 {
     LoadProposal();
-    exec();
+    RunPlotDialog(*this);
 }
 
 void SimulationParamsDlgImpl::OnRunButton()

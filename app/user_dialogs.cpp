@@ -1,11 +1,11 @@
 #include "app/user_dialogs.h"
 
+#include "plot/blocking_calls.h"
 #include "plot/program_start.h"
 #include "plot/termination_request.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPixmap>
@@ -34,7 +34,8 @@ int ClosedBoxAnswer(const MessageRequest& request)
     return request.escapeButton >= 0 ? request.escapeButton : 0;
 }
 
-// The real boxes and choosers, in front of the window the user works in.
+// The real boxes and choosers, in front of the window the user works in,
+// run through the plotting library's one entry of what waits on the user.
 class WidgetDialogs final : public UserDialogs {
 public:
     int ShowMessage(const MessageRequest& request) override
@@ -58,7 +59,7 @@ public:
             box.setDefaultButton(button);
         if (QPushButton* button = buttonAt(request.escapeButton))
             box.setEscapeButton(button);
-        box.exec();
+        RunPlotDialog(box);
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             if (box.clickedButton() == buttons[i])
                 return static_cast<int>(i);
@@ -83,14 +84,12 @@ public:
             dialog.setOption(QFileDialog::ShowDirsOnly);
             break;
         }
-        if (dialog.exec() != QDialog::Accepted)
-            return {};
-        return dialog.selectedFiles().value(0);
+        return RunPlotFileDialog(dialog);
     }
 
     QColor ChooseColor(const QColor& initial, QWidget* parent) override
     {
-        return QColorDialog::getColor(initial, parent);
+        return ChoosePlotColor(initial, parent);
     }
 
     // The desktop's opener, as Qt's own opening finds it first, started as

@@ -4,8 +4,11 @@
 #include "plot/termination_request.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDrag>
+#include <QDropEvent>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -54,6 +57,45 @@ Answer UnlessTerminationRequested(Answer answer, Answer cancelled)
     return TerminationRequested() ? cancelled : answer;
 }
 
+// A menu triggers the chosen action itself, inside its own loop, on the
+// release or the key that chooses it (or the action's shortcut), before
+// its exec returns: while the menu is open, once the program is asked to
+// end, such input to any menu is swallowed and the menu closed, so that a
+// choice made after the request triggers nothing.
+class MenuChoicesRefusedOnceAskedToEnd final : public QObject {
+public:
+    explicit MenuChoicesRefusedOnceAskedToEnd(QMenu& menu) : menu_(menu)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!TerminationRequested() || !Chooses(watched, event->type())) {
+            return false;
+        }
+        menu_.close();
+        return true;
+    }
+
+private:
+    static bool Chooses(QObject* watched, QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::Shortcut:
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyPress:
+            return qobject_cast<QMenu*>(watched) != nullptr;
+        default:
+            return false;
+        }
+    }
+
+    QMenu& menu_;
+};
+
 }  // namespace
 
 int RunPlotDialog(QDialog& dialog)
@@ -74,6 +116,11 @@ bool RejectedOnceAskedToEnd(QDialog& dialog)
     }
     dialog.reject();
     return true;
+}
+
+QString RunPlotFileDialog(QFileDialog& dialog)
+{
+    return RunPlotDialog(dialog) == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 bool AskPlotYes(QWidget* parent, const QString& caption, const QString& text, int buttons)
@@ -108,6 +155,10 @@ bool AskPlotText(QWidget* parent, const QString& caption, const QString& label, 
 
 QAction* RunPlotMenu(QMenu& menu, const QPoint& position)
 {
+    if (TerminationRequested()) {
+        return nullptr;
+    }
+    const MenuChoicesRefusedOnceAskedToEnd refused(menu);
     return UnlessTerminationRequested(MenuRunner() ? MenuRunner()(menu, position) : menu.exec(position),
                                       static_cast<QAction*>(nullptr));
 }
@@ -119,12 +170,26 @@ void SetPlotMenuRunner(PlotMenuRunner runner)
 
 Qt::DropAction RunPlotDrag(QDrag& drag)
 {
-    return DragRunner() ? DragRunner()(drag) : drag.exec(Qt::CopyAction | Qt::MoveAction);
+    if (TerminationRequested()) {
+        return Qt::IgnoreAction;
+    }
+    return UnlessTerminationRequested(DragRunner() ? DragRunner()(drag) : drag.exec(Qt::CopyAction | Qt::MoveAction),
+                                      Qt::IgnoreAction);
 }
 
 void SetPlotDragRunner(PlotDragRunner runner)
 {
     DragRunner() = std::move(runner);
+}
+
+bool DropIgnoredOnceAskedToEnd(QDropEvent& event)
+{
+    if (!TerminationRequested()) {
+        return false;
+    }
+    event.setDropAction(Qt::IgnoreAction);
+    event.ignore();
+    return true;
 }
 
 void OpenPlotHelp(const QString& url, QWidget* parent)

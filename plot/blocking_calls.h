@@ -21,6 +21,8 @@
 class QAction;
 class QDialog;
 class QDrag;
+class QDropEvent;
+class QFileDialog;
 class QMenu;
 class QPoint;
 class QString;
@@ -36,6 +38,10 @@ void SetPlotDialogRunner(PlotDialogRunner runner);
 // caller, after RunPlotDialog): once the program is asked to end, rejects
 // `dialog` and returns true, and the slot does nothing more.
 bool RejectedOnceAskedToEnd(QDialog& dialog);
+
+// Runs a file or folder chooser through RunPlotDialog: the first path
+// chosen, empty when it is cancelled or the program is asked to end.
+QString RunPlotFileDialog(QFileDialog& dialog);
 
 // A warning box with the caption, the text and the given standard buttons
 // (QMessageBox::StandardButtons), run through RunPlotDialog; true when the
@@ -54,16 +60,24 @@ bool AskPlotText(QWidget* parent, const QString& caption, const QString& label, 
                  QString* text);
 
 // Runs a popup menu at a global position and returns the chosen action, or
-// null (also once the program is asked to end). Default: exec.
+// null. Once the program is asked to end, no menu opens, and a choice made
+// in an open menu triggers no action. Default: exec.
 using PlotMenuRunner = std::function<QAction*(QMenu& menu, const QPoint& position)>;
 QAction* RunPlotMenu(QMenu& menu, const QPoint& position);
 void SetPlotMenuRunner(PlotMenuRunner runner);
 
 // Runs a drag until it is dropped or cancelled. Default: exec, offering a
-// copy and a move.
+// copy and a move. Once the program is asked to end, no drag starts and a
+// drag under way returns IgnoreAction.
 using PlotDragRunner = std::function<Qt::DropAction(QDrag& drag)>;
 Qt::DropAction RunPlotDrag(QDrag& drag);
 void SetPlotDragRunner(PlotDragRunner runner);
+
+// For a drop target's enter and drop events: the drop happens inside the
+// drag's own event loop, where the program answers a termination request,
+// so a target must refuse it itself. Once the program is asked to end,
+// ignores `event` and returns true, and the handler does nothing more.
+bool DropIgnoredOnceAskedToEnd(QDropEvent& event);
 
 // Opens a help page. Default: OpenHelpPage, the configured browser or the
 // library's help window.

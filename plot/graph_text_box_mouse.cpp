@@ -147,11 +147,17 @@ void VGraphTextBox::EndMouseAction()
 
 void VGraphTextBox::dragEnterEvent(QDragEnterEvent* event)
 {
+    if (DropIgnoredOnceAskedToEnd(*event)) {
+        return;
+    }
     event->accept();
 }
 
 void VGraphTextBox::dropEvent(QDropEvent* event)
 {
+    if (DropIgnoredOnceAskedToEnd(*event)) {
+        return;
+    }
     VGraphTextBox* dragged = DraggedBox();
     if (dragged == nullptr || dragged->GetGraph() != graph_ || graph_ == nullptr) {
         return;

@@ -330,6 +330,9 @@ bool VGLGraphWidget::OwnsTextBox(const VGraphTextBox* box) const
 
 void VGLGraphWidget::dragEnterEvent(QDragEnterEvent* event)
 {
+    if (DropIgnoredOnceAskedToEnd(*event)) {
+        return;
+    }
     const bool accepted =
         OwnsTextBox(VGraphTextBox::DraggedBox()) ||
         (event->source() != this && VPlotDataDrag::canDecode(event->mimeData()) && activeLayer_ != nullptr &&
@@ -339,6 +342,9 @@ void VGLGraphWidget::dragEnterEvent(QDragEnterEvent* event)
 
 void VGLGraphWidget::dropEvent(QDropEvent* event)
 {
+    if (DropIgnoredOnceAskedToEnd(*event)) {
+        return;
+    }
     VGraphTextBox* box = VGraphTextBox::DraggedBox();
     if (OwnsTextBox(box)) {
         box->MoveByDrop(event->position().toPoint());

@@ -37,12 +37,6 @@ VHelpWindow::PrinterSetup& PrinterSetupRunner()
     return setup;
 }
 
-VHelpWindow::FileChooser& FileChooserRunner()
-{
-    static VHelpWindow::FileChooser chooser;
-    return chooser;
-}
-
 std::unique_ptr<QPrinter> SetUpPrinterWithDialog(QWidget* parent)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
@@ -137,11 +131,6 @@ VHelpWindow::~VHelpWindow()
 void VHelpWindow::SetPrinterSetup(PrinterSetup setup)
 {
     PrinterSetupRunner() = std::move(setup);
-}
-
-void VHelpWindow::SetFileChooser(FileChooser chooser)
-{
-    FileChooserRunner() = std::move(chooser);
 }
 
 QString VHelpWindow::HistoryFilePath()
@@ -328,8 +317,9 @@ void VHelpWindow::aboutQt() {}
 
 void VHelpWindow::openFile()
 {
-    const QString file = FileChooserRunner() ? FileChooserRunner()(this)
-                                             : QFileDialog::getOpenFileName(this);
+    QFileDialog dialog(this, QStringLiteral("Open File"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const QString file = RunPlotFileDialog(dialog);
     if (!file.isEmpty()) {
         ShowPage(file);
     }

@@ -29,15 +29,11 @@ public:
     // Sets up a printer, or answers null when the user cancels. Default:
     // a screen-resolution, full-page printer through the print dialog.
     using PrinterSetup = std::function<std::unique_ptr<QPrinter>(QWidget* parent)>;
-    // Asks for a file to open; an empty answer opens nothing. Default: the
-    // open-file dialog.
-    using FileChooser = std::function<QString(QWidget* parent)>;
 
     VHelpWindow(const QString& home, const QString& path, QWidget* parent, const char* name);
     ~VHelpWindow() override;
 
     static void SetPrinterSetup(PrinterSetup setup);
-    static void SetFileChooser(FileChooser chooser);
 
     static QString HistoryFilePath();
     static QString BookmarkFilePath();

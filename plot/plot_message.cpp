@@ -1,5 +1,7 @@
 #include "plot/plot_message.h"
 
+#include "plot/blocking_calls.h"
+
 #include <QMessageBox>
 #include <QString>
 
@@ -18,7 +20,7 @@ QMessageBox* NewPlotMessageBox(const QString& text, QWidget* parent)
 void ShowPlotMessageBox(const QString& text, QWidget* parent)
 {
     std::unique_ptr<QMessageBox> box(NewPlotMessageBox(text, parent));
-    box->exec();
+    RunPlotDialog(*box);
 }
 
 PlotMessageSink& InstalledSink()

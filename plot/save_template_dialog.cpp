@@ -1,5 +1,6 @@
 #include "plot/save_dialogs.h"
 
+#include "plot/blocking_calls.h"
 #include "plot/graph_widget.h"
 #include "plot/plot_message.h"
 
@@ -311,8 +312,10 @@ void DlgSaveTemplate::OnSettingsBtnsClicked(int id)
 
 void DlgSaveTemplate::OnChooseDirBtnClicked()
 {
-    const QString directory = QFileDialog::getExistingDirectory(this, QStringLiteral("Choose Template Directory"),
-                                                                baseFolder_, QFileDialog::ShowDirsOnly);
+    QFileDialog chooser(this, QStringLiteral("Choose Template Directory"), baseFolder_);
+    chooser.setFileMode(QFileDialog::Directory);
+    chooser.setOption(QFileDialog::ShowDirsOnly);
+    const QString directory = RunPlotFileDialog(chooser);
     if (!directory.isEmpty()) {
         m_saveDirectoryLineEdit->setText(directory);
     }

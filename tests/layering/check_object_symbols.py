@@ -8,7 +8,7 @@ spelling: a name brought in by a using-declaration, a macro, a template
 instantiated for the object, a mode in a variable.
 
 Run as
-  check_object_symbols.py RULE --objects LIST --build-dir DIR [--nm NM]
+  check_object_symbols.py RULE --objects LIST --build-dir DIR [--nm NM] [--readelf READELF]
 prints every use outside the allowed objects and fails when there is one.
 
 What reading symbols cannot tell, each rule's comment says; in short: a call
@@ -41,6 +41,9 @@ class Rule:
     what: str  # what a use outside the allowances does
     symbols: str  # a regular expression of the demangled symbols
     allowed: dict = field(default_factory=dict)  # object name -> Allowance
+    # Only the symbols the object's code refers to (code_references), for
+    # the virtual functions a class's table of them names without a call.
+    from_code: bool = False
 
 
 # Every thread the program starts goes through a guarded start, which turns
@@ -198,7 +201,31 @@ NETCDF_CALLS = Rule(
     },
 )
 
+# Every modal dialog, file chooser, question, popup menu and drag of both
+# programs runs through the plotting library's one entry (plot/
+# blocking_calls.h; the set-up program's CurrentUserDialogs, app/
+# user_dialogs.h, runs its boxes through it), which answers as cancelled
+# once the program is asked to end: the request is answered inside the
+# dialog's own event loop, and an answer given after it must start nothing.
+# A dialog's exec names its symbol when it is called on the dialog itself;
+# called through a pointer or a reference, or from the dialog's own member
+# function, it is a virtual call and names none: those are found by
+# reading the code. The table of virtual functions of every dialog class of
+# ours names the exec it inherits, so only the code's references are read.
+DIALOG_RUNS = Rule(
+    what="waits on the user outside plot/blocking_calls.h, which starts nothing once the program is asked to end",
+    symbols=r"^(QDialog|QMessageBox|QPrintDialog|QPageSetupDialog)::exec\(\)|^(QMenu|QDrag)::exec\("
+    r"|^QFileDialog::(get\w+|saveFileContent)\("
+    r"|^QMessageBox::(question|warning|information|critical|about|aboutQt)\("
+    r"|^QColorDialog::getColor\(|^QFontDialog::getFont\(|^QInputDialog::get\w+\(",
+    allowed={
+        "plot/blocking_calls.cpp": Allowance("the entry"),
+    },
+    from_code=True,
+)
+
 RULES = {
+    "dialog_runs": DIALOG_RUNS,
     "netcdf_calls": NETCDF_CALLS,
     "thread_starts": THREAD_STARTS,
     "qt_pool": QT_POOL,
@@ -217,6 +244,41 @@ def undefined_symbols(objects, nm):
         if path in symbols:
             symbols[path].append(rest.strip().removeprefix("U ").strip())
     return symbols
+
+
+def code_references(objects, readelf):
+    """Each object's symbols referred to from its code, demangled: the
+    relocations of its executable sections (.text and a section of its own
+    for each inline function), not those of its data, such as a class's
+    table of virtual functions: {object path: [symbol]}."""
+    paths = [o.path for o in objects]
+    output = run_tool([readelf, "--relocs", "--wide", "--demangle", *paths])
+    symbols = {path: [] for path in paths}
+    current = paths[0] if len(paths) == 1 else None
+    in_code = False
+    for line in output.splitlines():
+        if line.startswith("File: "):
+            current = line.removeprefix("File: ").strip()
+        elif line.startswith("Relocation section "):
+            in_code = line.split("'")[1].startswith((".rela.text", ".rel.text"))
+        elif in_code and current in symbols:
+            columns = line.split(None, 4)
+            if len(columns) == 5 and columns[0][0] in "0123456789abcdef":
+                symbols[current].append(re.sub(r" [+-] \w+$", "", columns[4]))
+    return symbols
+
+
+def referred_symbols(rule, objects, undefined, readelf):
+    """The symbols of each object that the rule reads: its undefined ones,
+    or for a rule of the code's references those of the objects whose
+    undefined symbols name one of the rule's (the relocations of a build's
+    every object are over a gigabyte, mostly of debugging information)."""
+    if not rule.from_code:
+        return undefined
+    pattern = re.compile(rule.symbols)
+    candidates = [obj for obj in objects if any(pattern.search(symbol) for symbol in undefined[obj.path])]
+    code = code_references(candidates, readelf) if candidates else {}
+    return {obj.path: code.get(obj.path, []) for obj in objects}
 
 
 def violations(rule, objects, symbols):
@@ -241,10 +303,12 @@ def main():
     parser.add_argument("rule", choices=sorted(RULES))
     add_object_arguments(parser)
     parser.add_argument("--nm", default="nm")
+    parser.add_argument("--readelf", default="readelf")
     arguments = parser.parse_args()
     rule = RULES[arguments.rule]
     objects = read_objects(arguments.objects, arguments.build_dir)
-    found = violations(rule, objects, undefined_symbols(objects, arguments.nm))
+    symbols = referred_symbols(rule, objects, undefined_symbols(objects, arguments.nm), arguments.readelf)
+    found = violations(rule, objects, symbols)
     for name, used in sorted(found.items()):
         for symbol in used:
             print(f"{name}: {rule.what}: {symbol}")

@@ -7,7 +7,8 @@ pass are let pass.
 
 Run as
   check_probes_caught.py --objects LIST --build-dir DIR --source-dir DIR
-                         --table allowed_includes.txt [--nm NM] [--ninja NINJA]
+                         --table allowed_includes.txt [--nm NM] [--readelf READELF]
+                         [--ninja NINJA]
 """
 
 import argparse
@@ -38,6 +39,12 @@ EXPECTED = {
     "frame_size.cpp": {"window_frames"},
     "frame_geometry.cpp": {"window_frames"},
     "frame_of_the_platform_window.cpp": set(),
+    "dialog_executed.cpp": {"dialog_runs"},
+    "question_asked.cpp": {"dialog_runs"},
+    "folder_chosen_directly.cpp": {"dialog_runs"},
+    "menu_executed.cpp": {"dialog_runs"},
+    "drag_executed.cpp": {"dialog_runs"},
+    "dialogs_through_the_entry.cpp": set(),
     "include_in_angle_brackets.cpp": {"layering"},
     "include_through_parent_folder.cpp": {"layering"},
     "include_through_own_folder.cpp": {"layering"},
@@ -49,14 +56,16 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     add_object_arguments(parser, layering=True)
     parser.add_argument("--nm", default="nm")
+    parser.add_argument("--readelf", default="readelf")
     arguments = parser.parse_args()
     probes = read_objects(arguments.objects, arguments.build_dir, posing_as="plot")
     unlisted = {os.path.basename(p.name) for p in probes} ^ set(EXPECTED)
     if unlisted:
         sys.exit(f"probes built but not listed here, or listed but not built: {sorted(unlisted)}")
 
-    symbols = check_object_symbols.undefined_symbols(probes, arguments.nm)
-    reported = {rule: check_object_symbols.violations(check, probes, symbols)
+    undefined = check_object_symbols.undefined_symbols(probes, arguments.nm)
+    reported = {rule: check_object_symbols.violations(
+                    check, probes, check_object_symbols.referred_symbols(check, probes, undefined, arguments.readelf))
                 for rule, check in check_object_symbols.RULES.items()}
     reported["layering"] = check_compiled_includes.violations(
         probes, check_compiled_includes.read_table(arguments.table), arguments.build_dir, arguments.source_dir,

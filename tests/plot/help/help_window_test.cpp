@@ -1,13 +1,16 @@
+#include "plot/blocking_calls.h"
 #include "plot/help_list_file.h"
 #include "plot/help_window.h"
 
 #include "tests/plot/failing_paths.h"
 #include "tests/plot/help/help_fixture.h"
 #include "tests/plot/plot_test_support.h"
+#include "tests/plot/requested_termination.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +21,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -216,17 +221,45 @@ TEST_F(HelpWindow, EmptyHomeOpensWithoutADocument)
     EXPECT_TRUE(PathCombo(window)->itemText(0).isEmpty());
 }
 
+// Open File's chooser, answered by the plotting library's dialog runner:
+// a cancel, or a choice made once the program is asked to end, opens
+// nothing.
 TEST_F(HelpWindow, OpenFileShowsTheChosenFileAndACancelChangesNothing)
 {
-    VHelpWindow window(Page("titled.html"), QStringLiteral("."), nullptr, nullptr);
-    QAction* open = ItemNamed(MenuNamed(window, QStringLiteral("&File")), QStringLiteral("&Open File"));
-    VHelpWindow::SetFileChooser([](QWidget*) { return QString(); });
-    open->trigger();
-    EXPECT_EQ(window.Browser()->source(), QUrl::fromLocalFile(Page("titled.html")));
-    VHelpWindow::SetFileChooser([](QWidget*) { return Page("plain.html"); });
-    open->trigger();
-    EXPECT_EQ(window.Browser()->source(), QUrl::fromLocalFile(Page("plain.html")));
-    VHelpWindow::SetFileChooser(nullptr);
+    struct Case {
+        const char* what;
+        const char* chosen;  // null: cancelled
+        bool askedToEnd;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"cancelled", nullptr, false, "titled.html"},
+        {"chosen", "plain.html", false, "plain.html"},
+        {"chosen once the program is asked to end", "plain.html", true, "titled.html"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VHelpWindow window(Page("titled.html"), QStringLiteral("."), nullptr, nullptr);
+        QAction* open = ItemNamed(MenuNamed(window, QStringLiteral("&File")), QStringLiteral("&Open File"));
+        std::optional<didevod::test::RequestedTermination> request;
+        int chooserRuns = 0;
+        SetPlotDialogRunner([&](QDialog& dialog) {
+            auto* chooser = qobject_cast<QFileDialog*>(&dialog);
+            chooserRuns += chooser != nullptr ? 1 : 0;
+            if (chooser == nullptr || c.chosen == nullptr) {
+                return int(QDialog::Rejected);
+            }
+            chooser->selectFile(Page(c.chosen));
+            if (c.askedToEnd) {
+                request.emplace();
+            }
+            return int(QDialog::Accepted);
+        });
+        open->trigger();
+        SetPlotDialogRunner(nullptr);
+        EXPECT_EQ(chooserRuns, 1);
+        EXPECT_EQ(window.Browser()->source().toString(), QUrl::fromLocalFile(Page(c.shown)).toString());
+    }
 }
 
 int PdfPageCount(const QByteArray& pdf)

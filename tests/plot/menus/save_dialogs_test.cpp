@@ -2,6 +2,7 @@
 #include "plot/reading_dialog.h"
 #include "plot/save_dialogs.h"
 #include "tests/plot/menus/menu_fixture.h"
+#include "tests/plot/requested_termination.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <optional>
 
 namespace {
 
@@ -67,6 +70,44 @@ TEST_F(SaveTemplateDialog, TheGlobalTemplateIsAFixedNameInTheHomeFolder)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.GetFileName(), "VGTemplate");
     EXPECT_EQ(dialog.GetSaveAsChoice(), 1);
+}
+
+// Other...'s folder chooser, answered through the library's dialog runner: a
+// cancel, or a folder chosen once the program is asked to end, leaves the
+// folder field as it was.
+TEST_F(SaveTemplateDialog, TheChosenFolderFillsTheFieldUnlessCancelledOrTheProgramIsAskedToEnd)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("templates")));
+    const QString chosen = Path(QStringLiteral("templates"));
+    struct Case {
+        const char* what;
+        bool cancelled;
+        bool askedToEnd;
+        bool filled;
+    };
+    const Case cases[] = {
+        {"cancelled", true, false, false},
+        {"chosen", false, false, true},
+        {"chosen once the program is asked to end", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialog.m_saveAsCombo->setCurrentIndex(2);
+        dialog.OnSaveAsComboActivated(2);
+        dialog.m_saveDirectoryLineEdit->setText(QStringLiteral("before"));
+        std::optional<RequestedTermination> request;
+        ScriptedDialogs scripted;
+        scripted.fileName = chosen;
+        scripted.cancelFiles = c.cancelled;
+        scripted.whileOpen = [&] {
+            if (c.askedToEnd) {
+                request.emplace();
+            }
+        };
+        dialog.m_chooseDirBtn->click();
+        EXPECT_EQ(scripted.runs, QStringList{"QFileDialog"});
+        EXPECT_EQ(dialog.m_saveDirectoryLineEdit->text(), c.filled ? chosen : QStringLiteral("before"));
+    }
 }
 
 TEST_F(SaveTemplateDialog, AllButDataSpecificSettingsLeavesOutExactlyTheDataIds)
