@@ -95,6 +95,10 @@ public:
     // contour layers no positive minimum; showMessages says why. Sets the
     // range, not the ticks. Returns true.
     bool SetScaleType(int type, bool showMessages);
+    // The scale after the data changed: a logarithmic axis, or one the data
+    // made linear before, is logarithmic where the data allow it and linear
+    // for the data where they do not, without a message; a linear one stays.
+    void FollowDataScale();
     void SetAxisMinimum(double value);
     void SetAxisMaximum(double value);
     // The step with no interval check.

@@ -28,6 +28,7 @@ AxisData AxisData::Clone() const
     Block& to = *clone.block_;
     const Block& from = *block_;
     to.scaleType = from.scaleType;
+    to.linearForTheData = from.linearForTheData;
     to.firstTick = from.firstTick;
     to.min = from.min;
     to.max = from.max;

@@ -42,10 +42,23 @@ public:
     void SetFixedMin(double value) { block_->fixedMin = value; }
     double GetFixedMax() const { return block_->fixedMax; }
     void SetFixedMax(double value) { block_->fixedMax = value; }
-    // 0 linear, 1 logarithmic.
+    // 0 linear, 1 logarithmic. Setting a type forgets that the data made
+    // the axis linear.
     int GetScaleType() const { return block_->scaleType; }
-    void SetScaleType(int type) { block_->scaleType = type; }
+    void SetScaleType(int type)
+    {
+        block_->scaleType = type;
+        block_->linearForTheData = false;
+    }
     bool IsLogarithmic() const { return block_->scaleType == 1; }
+    // Linear only while the data have no value a logarithmic scale can show:
+    // logarithmic again once they have (VAxis::FollowDataScale).
+    bool IsLinearForTheData() const { return block_->linearForTheData; }
+    void SetLinearForTheData()
+    {
+        block_->scaleType = 0;
+        block_->linearForTheData = true;
+    }
     // The type the template or preferences gave when the axis was built.
     int GetAxisType() const { return block_->axisType; }
     void SetAxisType(int type) { block_->axisType = type; }
@@ -94,6 +107,7 @@ private:
         double fixedMin = 0.0;
         double fixedMax = 0.0;
         int scaleType = 0;
+        bool linearForTheData = false;
         int axisType = 0;
         int tickType = 0;
         double majorStep = 1.0;

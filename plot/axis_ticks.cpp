@@ -107,6 +107,14 @@ bool VAxis::SetScaleType(int type, bool showMessages)
     return true;
 }
 
+void VAxis::FollowDataScale()
+{
+    const bool logarithmic = data_.IsLogarithmic() || data_.IsLinearForTheData();
+    SetScaleType(logarithmic ? 1 : 0, false);
+    if (logarithmic && !data_.IsLogarithmic())
+        data_.SetLinearForTheData();
+}
+
 void VAxis::SetDefaultTicks()
 {
     layer_->AutoScaleAxis(this);

@@ -132,8 +132,9 @@ void VGraphLayer::ResetAxis(VAxis* axis, int index)
     data.SetMin(dataMin_.Component(index));
     data.SetMax(dataMax_.Component(index));
     // Data that no longer suit a logarithmic scale turn it linear without a
-    // message: a rescale follows data changes the user did not ask for.
-    axis->SetScaleType(data.GetScaleType(), false);
+    // message, and data that suit it again turn it back: a rescale follows
+    // data changes the user did not ask for.
+    axis->FollowDataScale();
     axis->SetDefaultTicks();
     graph_->SetCrowdedWarning(true);
 }
@@ -159,7 +160,7 @@ void VGraphLayer::FollowAxisData(VAxis* axis, int index)
     data.SetMaxFixed(maxFixed && data.GetFixedMax() > dataMin);
     data.SetMin(data.IsMinFixed() ? data.GetFixedMin() : dataMin);
     data.SetMax(data.IsMaxFixed() ? data.GetFixedMax() : dataMax);
-    axis->SetScaleType(data.GetScaleType(), false);
+    axis->FollowDataScale();
     if (data.IsFixedTickSpacing()) {
         axis->SetMajorTickSpacing(data.GetRequestedTickSpacing());
     } else {

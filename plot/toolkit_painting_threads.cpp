@@ -28,13 +28,12 @@ int KeepToolkitPaintingThreads()
     return started;
 }
 
-bool PrepareWindowPainting()
+bool PrepareWindowPainting(const std::function<void()>& beforeTheDriver)
 {
-    const char* notStarted = nullptr;
-    if (KeepToolkitPaintingThreads() == 0)
-        notStarted = "painting";
-    else if (!FitOpenGLDriverThreads())
-        notStarted = "OpenGL driver";
+    const bool painting = KeepToolkitPaintingThreads() > 0;
+    if (painting && beforeTheDriver)
+        beforeTheDriver();
+    const char* notStarted = !painting ? "painting" : !FitOpenGLDriverThreads() ? "OpenGL driver" : nullptr;
     if (notStarted == nullptr)
         return true;
     std::fprintf(stderr, "%s\n", qPrintable(ThreadNotStartedText(QString::fromLatin1(notStarted))));

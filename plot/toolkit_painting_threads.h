@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // Qt's raster painting hands the pieces of a large fill or blend, and Qt's
 // images the pieces of a large conversion or smooth scaling, to Qt's global
 // thread pool, and the painting thread (a window's) waits until every piece
@@ -28,6 +30,8 @@ int KeepToolkitPaintingThreads();
 // program cannot paint, or "Unable to start the OpenGL driver thread." when
 // the driver could not start its own, as no graph could be drawn. The
 // program then ends with kNoPaintingThreadStatus, as one ends whose failure
-// leaves it nothing to do.
-bool PrepareWindowPainting();
+// leaves it nothing to do. `beforeTheDriver`, when given, runs between the
+// two, just before the OpenGL driver is loaded: a program's check of what
+// the driver needs, which ends the program by throwing.
+bool PrepareWindowPainting(const std::function<void()>& beforeTheDriver = {});
 inline constexpr int kNoPaintingThreadStatus = 3;

@@ -58,7 +58,7 @@ int ShowRun(int& argc, char** argv, const char* run)
     if (!PrepareToolkitBus())
         return kNoPaintingThreadStatus;
     GuardedApplication application(argc, argv);
-    if (!PrepareWindowPainting())
+    if (!PrepareWindowPainting(EnsureRoomForTheOpenGLDriver))
         return kNoPaintingThreadStatus;
     PrepareViewerApplication();
     if (!PlatformShowsOpenGLWidgets()) {

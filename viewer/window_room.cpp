@@ -4,8 +4,22 @@
 
 #include <new>
 
+namespace {
+
+void EnsureRoom(std::size_t bytes)
+{
+    if (!address_space_available(bytes))
+        throw std::bad_alloc();
+}
+
+}  // namespace
+
 void EnsureRoomForTheWindow()
 {
-    if (!address_space_available(kWindowRoomBytes))
-        throw std::bad_alloc();
+    EnsureRoom(kWindowRoomBytes);
+}
+
+void EnsureRoomForTheOpenGLDriver()
+{
+    EnsureRoom(kOpenGLDriverRoomBytes);
 }

@@ -89,11 +89,15 @@ TEST(ViewerUnreportableFailure, AFailureLeavingTopLevelCodeEndsTheViewerWithItsM
 // MB on two CPUs) but its window does not (its first paints take 50 MB more),
 // the viewer ends before it makes its window, as when memory runs out: the
 // system's software OpenGL renderer, which does not check all the memory it
-// asks for, would end it by a signal at the window's first paint.
+// asks for, would end it by a signal at the window's first paint. So it ends
+// under a limit too small for the OpenGL driver itself (about 160 MB taken
+// before it is loaded, 170 MB more to load it), where the driver's load
+// failed as if the display had no OpenGL, or Qt, finding no OpenGL
+// configuration, aborted the program.
 TEST(ViewerUnreportableFailure, AnAddressLimitTooSmallForTheWindowEndsTheViewerWithItsMessageAndStatusThree)
 {
     didevod::test::TempDir home;
-    for (const rlim_t megabytes : {rlim_t{340}, rlim_t{370}}) {
+    for (const rlim_t megabytes : {rlim_t{140}, rlim_t{200}, rlim_t{300}, rlim_t{340}, rlim_t{370}}) {
         SCOPED_TRACE(megabytes);
         const ViewerEnd end = RunViewer(DIDEVOD_VIEWER_EXECUTABLE, "", home, megabytes << 20);
         ASSERT_TRUE(end.ended) << end.out;

@@ -1,3 +1,4 @@
+#include "plot/missing_value.h"
 #include "tests/plot/axes/axes_fixture.h"
 
 #include <QSignalSpy>
@@ -322,6 +323,56 @@ TEST_F(AxesFixture, FollowingNewDataKeepsALogarithmicScaleAndAGivenStep)
     EXPECT_GE(y.GetMax(), 1e4);
     EXPECT_DOUBLE_EQ(XData().GetMajorTickSpacing(), 0.5);
     EXPECT_GE(XData().GetMax(), 4);
+}
+
+// A logarithmic y axis whose data for a while could not be drawn on it (a
+// column cut in the data table leaves no value, a paste of negative ones
+// none above zero) is drawn linear meanwhile, and logarithmic again once the
+// data allow it, whether the layer follows its data or is rescaled. A scale
+// the user chose since stays as chosen.
+TEST_F(AxesFixture, AnAxisTheDataTurnedLinearTurnsLogarithmicAgainOnceTheyAllowIt)
+{
+    const DoubleArray x{1, 2, 3};
+    const DoubleArray positive{1, 10, 100};
+    const struct {
+        const char* name;
+        DoubleArray meanwhile;
+        std::function<void(VGraphLayer&)> fit;
+        int chosenMeanwhile;  // -1: none
+        bool logarithmicAtTheEnd;
+    } cases[] = {
+        {"no value, followed", DoubleArray{kMissingValue, kMissingValue, kMissingValue},
+         [](VGraphLayer& layer) { layer.FollowData(true, true, true); }, -1, true},
+        {"no value, rescaled", DoubleArray{kMissingValue, kMissingValue, kMissingValue},
+         [](VGraphLayer& layer) { layer.RescaleAll(true); }, -1, true},
+        {"none above zero, followed", DoubleArray{-1, 0, -5},
+         [](VGraphLayer& layer) { layer.FollowData(true, true, true); }, -1, true},
+        {"none above zero, rescaled", DoubleArray{-1, 0, -5},
+         [](VGraphLayer& layer) { layer.RescaleAll(true); }, -1, true},
+        {"linear chosen meanwhile", DoubleArray{kMissingValue, kMissingValue, kMissingValue},
+         [](VGraphLayer& layer) { layer.FollowData(true, true, true); }, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AxesGraph graph;
+        VPlotData* plot = graph.AddLinePoints(x, positive);
+        graph.Layer()->RescaleVisible();
+        graph.Y()->SetScaleType(1, false);
+        const AxisData& y = graph.Y()->GetAxisData();
+        ASSERT_TRUE(y.IsLogarithmic());
+
+        plot->SetYValues(c.meanwhile);
+        c.fit(*graph.Layer());
+        EXPECT_FALSE(y.IsLogarithmic()) << "drawn linear while no value can be drawn logarithmic";
+        if (c.chosenMeanwhile >= 0)
+            graph.Y()->SetScaleType(c.chosenMeanwhile, false);
+
+        plot->SetYValues(positive);
+        c.fit(*graph.Layer());
+        EXPECT_EQ(y.IsLogarithmic(), c.logarithmicAtTheEnd);
+        EXPECT_LE(y.GetMin(), 1);
+        EXPECT_GE(y.GetMax(), 100);
+    }
 }
 
 }  // namespace
