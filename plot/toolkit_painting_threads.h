@@ -19,9 +19,16 @@
 // thread it has. Each thread is asked for only after a thread of our own has
 // started in its place (StartThread) and has been released by the system, so
 // the pool is never refused one; the first refusal ends the starts, and the
-// pool keeps to the threads it got. Returns how many it got: with none, no
-// large paint could end.
-int KeepToolkitPaintingThreads();
+// pool keeps to the threads it got. Another process may still take the
+// room a thread of ours left before the pool's own start: Qt then only
+// warns, and the pool counts a thread that never runs, which its end waits
+// for for ever. Returns how many threads the pool got (with none, no large
+// paint could end) and whether it holds such a thread.
+struct KeptPaintingThreads {
+    int started = 0;
+    bool oneRefused = false;
+};
+KeptPaintingThreads KeepToolkitPaintingThreads();
 
 // For a program about to show its windows: keeps the toolkit's painting
 // threads and then fits the OpenGL driver's to what is left
@@ -32,6 +39,8 @@ int KeepToolkitPaintingThreads();
 // program then ends with kNoPaintingThreadStatus, as one ends whose failure
 // leaves it nothing to do. `beforeTheDriver`, when given, runs between the
 // two, just before the OpenGL driver is loaded: a program's check of what
-// the driver needs, which ends the program by throwing.
+// the driver needs, which ends the program by throwing. When the pool holds
+// a thread the system refused, the program says so and ends here at once:
+// the application's end would wait for that thread for ever.
 bool PrepareWindowPainting(const std::function<void()>& beforeTheDriver = {});
 inline constexpr int kNoPaintingThreadStatus = 3;

@@ -150,6 +150,50 @@ TEST_P(ToolkitPaintingThreads, UnderALimitFromTheStartTheProgramPaintsWithOpenGL
     EXPECT_EQ(refused.out.find("painted"), std::string::npos) << refused.out;
 }
 
+// The starts a program makes up to the OpenGL driver's first: how many
+// there are, as the probe counts them when none is refused.
+long StartsBeforeTheOpenGLDriver(const Program& program)
+{
+    const ProbedEnd counted = RunProbed(program, "starts counted", true);
+    const std::string::size_type from = counted.out.find("the OpenGL driver's from ");
+    if (!counted.ended || counted.status != 0 || from == std::string::npos) {
+        ADD_FAILURE() << "the starts were not counted\n" << counted.out;
+        return 0;
+    }
+    return std::stol(counted.out.substr(from + 25)) - 1;
+}
+
+// A thread refused, as when another process of the user takes the room a
+// thread of ours has just left, for a moment (that thread alone) or for
+// good (every later one): the program paints without it, or names the
+// thread it lacks and ends. A thread of the toolkit's pool refused leaves
+// the pool counting a thread that never runs, which a paint and the
+// program's end would wait for.
+TEST_P(ToolkitPaintingThreads, AThreadRefusedAtAnyStartBeforeTheOpenGLDriversPaintsOrNamesTheThreadItLacks)
+{
+    const long starts = StartsBeforeTheOpenGLDriver(GetParam());
+    ASSERT_GT(starts, 0);
+    int named = 0;
+    for (long refused = 1; refused <= 2 * starts; ++refused) {
+        const long start = (refused + 1) / 2;
+        const std::string probe =
+            (refused % 2 == 1 ? "start " : "starts from ") + std::to_string(start) + " refused";
+        SCOPED_TRACE(probe);
+        const ProbedEnd end = RunProbed(GetParam(), probe, true);
+        if (!end.ended) {
+            ADD_FAILURE() << "the program waits for ever\n" << end.out;
+            continue;
+        }
+        EXPECT_FALSE(end.crashed) << end.out;
+        const bool painted = end.status == 0 && end.out.find("painted with OpenGL\n") != std::string::npos;
+        const bool lacking = end.status == 3 && end.out.find("Unable to start the ") != std::string::npos &&
+                             end.out.find("painted") == std::string::npos;
+        named += lacking ? 1 : 0;
+        EXPECT_TRUE(painted || lacking) << "status " << end.status << "\n" << end.out;
+    }
+    EXPECT_GT(named, 0) << "no refused start was one the program needs";
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, ToolkitPaintingThreads,
                          testing::Values(Program{"SetUpWindow", DIDEVOD_EXECUTABLE, false},
                                          Program{"Viewer", DIDEVOD_VIEWER_EXECUTABLE, true}),

@@ -27,6 +27,17 @@
 //   refused to the OpenGL driver
 //                 pthread_create refuses every thread whose code lies in
 //                 an OpenGL driver (a DRI module), and no other
+//   start K refused
+//                 pthread_create refuses the K-th thread the process asks
+//                 for (counted from 1), and no other: a thread another
+//                 process took the room of for a moment
+//   starts from K refused
+//                 the K-th and every later one: the room taken for good
+//   starts counted
+//                 no thread refused; the first paint's line ends with
+//                 " after N thread starts, the OpenGL driver's from D", N
+//                 the threads asked for so far, D the number of the first
+//                 an OpenGL driver asked for
 //
 // Qt's pool ends an idle thread after 30 s; the program starts with the
 // pool told to end one after kIdleEndMs, before the program's own start code
@@ -63,6 +74,8 @@ constexpr int kIdleEndMs = 50;
 constexpr int kThreadsEndedAfterMs = 40 * kIdleEndMs;
 
 std::atomic<bool> threadsRefused{false};
+std::atomic<long> startsAskedFor{0};
+std::atomic<long> firstOfTheOpenGLDriver{0};
 
 const char* Probe()
 {
@@ -100,9 +113,27 @@ bool LimitedFromTheStart()
     return std::strncmp(Probe(), "nproc=", 6) == 0 && std::strstr(Probe(), " from the start") != nullptr;
 }
 
+// The start pthread_create refuses, counted from 1; 0 for none.
+long RefusedStart()
+{
+    return std::strncmp(Probe(), "start ", 6) == 0 ? std::strtol(Probe() + 6, nullptr, 10) : 0;
+}
+
+// The first of the starts pthread_create refuses; 0 for none.
+long FirstRefusedStart()
+{
+    return std::strncmp(Probe(), "starts from ", 12) == 0 ? std::strtol(Probe() + 12, nullptr, 10) : 0;
+}
+
+bool StartsCounted()
+{
+    return std::strcmp(Probe(), "starts counted") == 0;
+}
+
 bool PaintsAtOnce()
 {
-    return LimitedFromTheStart() || RefusedToTheOpenGLDriver();
+    return LimitedFromTheStart() || RefusedToTheOpenGLDriver() || RefusedStart() > 0 || FirstRefusedStart() > 0 ||
+           StartsCounted();
 }
 
 bool InAnOpenGLDriver(void* (*start)(void*))
@@ -188,7 +219,11 @@ bool PaintWithOpenGL()
 void PaintAtOnce(QWidget* window)
 {
     PaintLarge(window);
-    std::fputs(PaintWithOpenGL() ? "painted with OpenGL\n" : "painted without OpenGL\n", stdout);
+    std::fputs(PaintWithOpenGL() ? "painted with OpenGL" : "painted without OpenGL", stdout);
+    if (StartsCounted())
+        std::printf(" after %ld thread starts, the OpenGL driver's from %ld", startsAskedFor.load(),
+                    firstOfTheOpenGLDriver.load());
+    std::fputs("\n", stdout);
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -246,7 +281,13 @@ Q_COREAPP_STARTUP_FUNCTION(StartProbe)
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
                               void* argument)
 {
-    if (threadsRefused || (RefusedToDBus() && AskedForByDBus()) || (RefusedToTheOpenGLDriver() && InAnOpenGLDriver(start)))
+    const long number = ++startsAskedFor;
+    long none = 0;
+    if (InAnOpenGLDriver(start))
+        firstOfTheOpenGLDriver.compare_exchange_strong(none, number);
+    const bool refusedByNumber = number == RefusedStart() || (FirstRefusedStart() > 0 && number >= FirstRefusedStart());
+    if (threadsRefused || refusedByNumber || (RefusedToDBus() && AskedForByDBus()) ||
+        (RefusedToTheOpenGLDriver() && InAnOpenGLDriver(start)))
         return EAGAIN;
     using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
     static const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));

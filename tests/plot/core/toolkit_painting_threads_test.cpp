@@ -24,7 +24,9 @@ TEST(ToolkitPaintingThreads, ThePoolKeepsTheThreadsStartedUpFrontAndAsksTheSyste
 {
     didevod::test::PlotTestApplication();
     QThreadPool* pool = QThreadPool::globalInstance();
-    const int kept = KeepToolkitPaintingThreads();
+    const KeptPaintingThreads started = KeepToolkitPaintingThreads();
+    ASSERT_FALSE(started.oneRefused);
+    const int kept = started.started;
     ASSERT_GT(kept, 0);
     EXPECT_EQ(pool->maxThreadCount(), kept) << "the pool keeps to the threads it got";
     const long threads = ThreadsOfTheProcess();
