@@ -70,6 +70,17 @@ ProbedEnd RunProbed(const Program& program, const std::string& probe, bool onScr
     return end;
 }
 
+// Whether the program ended, neither still waiting nor crashed; says which
+// when not.
+bool EndedWhole(const ProbedEnd& end)
+{
+    if (!end.ended)
+        ADD_FAILURE() << "the program waits for ever\n" << end.out;
+    else
+        EXPECT_FALSE(end.crashed) << end.out;
+    return end.ended && !end.crashed;
+}
+
 class ToolkitPaintingThreads : public testing::TestWithParam<Program> {};
 
 // Refused by pthread_create, or by a limit on the user's processes that
@@ -80,11 +91,8 @@ TEST_P(ToolkitPaintingThreads, APaintAfterThePoolsIdleThreadsEndedWaitsOnNoThrea
     for (const char* probe : {"refused", "nproc=0", "nproc=1", "nproc=3"}) {
         SCOPED_TRACE(probe);
         const ProbedEnd end = RunProbed(GetParam(), probe);
-        if (!end.ended) {
-            ADD_FAILURE() << "the paint waits for ever\n" << end.out;
+        if (!EndedWhole(end))
             continue;
-        }
-        EXPECT_FALSE(end.crashed) << end.out;
         EXPECT_EQ(end.status, 0) << end.out;
         EXPECT_NE(end.out.find("painted\n"), std::string::npos) << end.out;
     }
@@ -100,11 +108,8 @@ TEST_P(ToolkitPaintingThreads, NoThreadFromTheStartEndsTheProgramWithItsMessage)
     for (const char* probe : {"refused from the start", "refused to D-Bus"}) {
         SCOPED_TRACE(probe);
         const ProbedEnd end = RunProbed(GetParam(), probe, true);
-        if (!end.ended) {
-            ADD_FAILURE() << "the program waits for ever\n" << end.out;
+        if (!EndedWhole(end))
             continue;
-        }
-        EXPECT_FALSE(end.crashed) << end.out;
         EXPECT_EQ(end.status, 3) << end.out;
         EXPECT_NE(end.out.find("Unable to start the D-Bus thread.\n"), std::string::npos) << end.out;
         EXPECT_EQ(end.out.find("painted"), std::string::npos) << end.out;
@@ -128,11 +133,8 @@ TEST_P(ToolkitPaintingThreads, UnderALimitFromTheStartTheProgramPaintsWithOpenGL
         const std::string probe = "nproc=" + std::to_string(more) + " from the start";
         SCOPED_TRACE(probe);
         const ProbedEnd end = RunProbed(GetParam(), probe, true);
-        if (!end.ended) {
-            ADD_FAILURE() << "the program waits for ever\n" << end.out;
+        if (!EndedWhole(end))
             break;
-        }
-        EXPECT_FALSE(end.crashed) << end.out;
         if (more >= kFewestToPaint) {
             EXPECT_EQ(end.status, 0) << end.out;
             EXPECT_NE(end.out.find("painted with OpenGL\n"), std::string::npos) << end.out;
@@ -143,8 +145,7 @@ TEST_P(ToolkitPaintingThreads, UnderALimitFromTheStartTheProgramPaintsWithOpenGL
         }
     }
     const ProbedEnd refused = RunProbed(GetParam(), "refused to the OpenGL driver", true);
-    ASSERT_TRUE(refused.ended) << "the program waits for ever\n" << refused.out;
-    EXPECT_FALSE(refused.crashed) << refused.out;
+    ASSERT_TRUE(EndedWhole(refused));
     EXPECT_EQ(refused.status, 3) << refused.out;
     EXPECT_NE(refused.out.find("Unable to start the OpenGL driver thread.\n"), std::string::npos) << refused.out;
     EXPECT_EQ(refused.out.find("painted"), std::string::npos) << refused.out;
@@ -180,11 +181,8 @@ TEST_P(ToolkitPaintingThreads, AThreadRefusedAtAnyStartBeforeTheOpenGLDriversPai
             (refused % 2 == 1 ? "start " : "starts from ") + std::to_string(start) + " refused";
         SCOPED_TRACE(probe);
         const ProbedEnd end = RunProbed(GetParam(), probe, true);
-        if (!end.ended) {
-            ADD_FAILURE() << "the program waits for ever\n" << end.out;
+        if (!EndedWhole(end))
             continue;
-        }
-        EXPECT_FALSE(end.crashed) << end.out;
         const bool painted = end.status == 0 && end.out.find("painted with OpenGL\n") != std::string::npos;
         const bool lacking = end.status == 3 && end.out.find("Unable to start the ") != std::string::npos &&
                              end.out.find("painted") == std::string::npos;

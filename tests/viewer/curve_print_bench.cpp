@@ -19,6 +19,7 @@
 #include "plot/plot_data.h"
 #include "plot/plot_message.h"
 #include "tests/plot/plot_test_support.h"
+#include "tests/viewer/bench_curves.h"
 #include "tests/viewer/peak_memory.h"
 #include "tests/viewer/window_thread_holds.h"
 #include "viewer/result_graphs.h"
@@ -43,22 +44,13 @@ using namespace didevod::test;
 
 namespace {
 
-constexpr int kPrintedPoints = 10'000'000;
 constexpr int kPrintGraphItem = 4502;
 
 std::shared_ptr<const Curve> PrintedCurve(bool scatter)
 {
-    auto curve = std::make_shared<Curve>();
-    curve->name = QStringLiteral("emission");
-    curve->x.resize(kPrintedPoints);
-    curve->y.resize(kPrintedPoints);
-    std::mt19937 random(11);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    for (std::size_t i = 0; i < curve->x.size(); ++i) {
-        curve->x[i] = scatter ? unit(random) : 1.0 + double(i);
-        curve->y[i] = scatter ? unit(random) : 3.0 + std::cos(double(i) * 3e-6) + 0.2 * unit(random);
-    }
-    return curve;
+    return BenchCurve(QStringLiteral("emission"), scatter, 11, [](std::size_t i, double noise) {
+        return 3.0 + std::cos(double(i) * 3e-6) + 0.2 * noise;
+    });
 }
 
 }  // namespace
@@ -79,9 +71,7 @@ void CurvePrintedToPdf(benchmark::State& state)
         return int(QDialog::Accepted);
     });
     const std::shared_ptr<const Curve> curve = PrintedCurve(state.range(0) != 0);
-    std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(nullptr, {"Curve", "x", "y"}, {}, false));
-    auto* plot = qobject_cast<VPlotData*>(AddCurve(graph.get(), *curve, CurveColumnsOf(*curve), false, QString()));
-    KeepCurveAtSeenResolution(graph.get(), plot, curve, FirstDrawnPoints(*curve));
+    const std::unique_ptr<VGLGraphWidget> graph = GraphOfBenchCurve(curve).graph;
     graph->resize(1000, 650);
     graph->show();
     static_cast<void>(QTest::qWaitForWindowExposed(graph.get()));

@@ -22,6 +22,7 @@
 #include "plot/plot_data.h"
 #include "plot/plot_message.h"
 #include "tests/plot/plot_test_support.h"
+#include "tests/viewer/bench_curves.h"
 #include "tests/viewer/peak_memory.h"
 #include "tests/viewer/window_thread_holds.h"
 #include "viewer/result_graphs.h"
@@ -43,24 +44,14 @@ using namespace didevod::test;
 
 namespace {
 
-constexpr int kPoints = 10'000'000;
 // Clicks and moves measured, a few screen pixels apart about the middle.
 constexpr int kActions = 6;
 constexpr int kStep = 13;
 
 std::shared_ptr<const Curve> LargeCurve(bool scatter)
 {
-    auto curve = std::make_shared<Curve>();
-    curve->name = QStringLiteral("flux");
-    curve->x.resize(kPoints);
-    curve->y.resize(kPoints);
-    std::mt19937 random(5);
-    std::uniform_real_distribution<double> anywhere(0.0, 1.0);
-    for (int i = 0; i < kPoints; ++i) {
-        curve->x[std::size_t(i)] = scatter ? anywhere(random) : i + 1.0;
-        curve->y[std::size_t(i)] = scatter ? anywhere(random) : 2 + std::sin(i * 1e-5);
-    }
-    return curve;
+    return BenchCurve(QStringLiteral("flux"), scatter, 5,
+                      [](std::size_t i, double) { return 2 + std::sin(double(i) * 1e-5); });
 }
 
 // The graph shown at 1000 x 650 with the curve cut at that resolution,
@@ -68,21 +59,21 @@ std::shared_ptr<const Curve> LargeCurve(bool scatter)
 std::unique_ptr<VGLGraphWidget> ShownCurve(const std::shared_ptr<const Curve>& curve, bool symbols, int kind,
                                            bool keepVertices)
 {
-    std::unique_ptr<VGLGraphWidget> graph(MakeLineGraph(nullptr, {"Curve", "x", "y"}, {}, false));
-    auto* plot = qobject_cast<VPlotData*>(AddCurve(graph.get(), *curve, CurveColumnsOf(*curve), false, QString()));
-    KeepCurveAtSeenResolution(graph.get(), plot, curve, FirstDrawnPoints(*curve));
+    BenchGraph shown = GraphOfBenchCurve(curve);
+    VGLGraphWidget* graph = shown.graph.get();
+    VPlotData* plot = shown.plot;
     plot->SetKeepVertices(keepVertices);
     plot->SetSymbolKind(kind);
     plot->SetSymbolsShown(symbols, true);
     graph->resize(1000, 650);
     graph->show();
-    static_cast<void>(QTest::qWaitForWindowExposed(graph.get()));
+    static_cast<void>(QTest::qWaitForWindowExposed(graph));
     QCoreApplication::processEvents();
-    WaitUntilCurvesCut(graph.get());
+    WaitUntilCurvesCut(graph);
     // The first paint of the cut curve starts the stamping of its symbols.
     graph->repaint();
     static_cast<void>(QTest::qWaitFor([plot] { return !plot->StampingSymbols(); }, 60'000));
-    return graph;
+    return std::move(shown.graph);
 }
 
 QPoint ActionPoint(const VGLGraphWidget& graph, int action)
