@@ -4,6 +4,8 @@
 // many zones, and the pie example's quarter ring in many rings and sectors.
 // Written as CDL text, which ncgen turns into the file.
 
+#include "tests/support/one_block_mesh_cdl.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -19,15 +21,8 @@ namespace didevod::test {
 inline std::string PlanarSlab(long zones)
 {
     std::ostringstream cdl;
-    cdl << "netcdf exodus_1d {\ndimensions:\n\tlen_string = 33 ;\n\ttime_step = UNLIMITED ;\n\tnum_dim = 1 ;\n"
-        << "\tnum_nodes = " << zones + 1 << " ;\n\tnum_elem = " << zones << " ;\n\tnum_el_blk = 1 ;\n"
-        << "\tnum_el_in_blk1 = " << zones << " ;\n\tnum_nod_per_el1 = 2 ;\n\tnum_elem_var = 2 ;\n"
-        << "variables:\n\tfloat time_whole(time_step) ;\n\tchar coor_names(num_dim, len_string) ;\n"
-        << "\tfloat coord(num_dim, num_nodes) ;\n\tint connect1(num_el_in_blk1, num_nod_per_el1) ;\n"
-        << "\t\tconnect1:elem_type = \"BAR2\" ;\n\tchar name_elem_var(num_elem_var, len_string) ;\n"
-        << "\tfloat vals_elem_var1eb1(time_step, num_el_in_blk1) ;\n"
-        << "\tfloat vals_elem_var2eb1(time_step, num_el_in_blk1) ;\n\t:title = \"planar CH slab\" ;\n"
-        << "data:\n time_whole = 0, 1e-9 ;\n coor_names = \"x\" ;\n coord = ";
+    cdl << OneBlockMeshDeclarations({"exodus_1d", "planar CH slab", 1, zones + 1, zones, 2, "BAR2"})
+        << " time_whole = 0, 1e-9 ;\n coor_names = \"x\" ;\n coord = ";
     const auto zone_count = static_cast<double>(zones);
     for (long k = 0; k <= zones; ++k)
         cdl << 0.005 * static_cast<double>(k) / zone_count << (k == zones ? " ;\n connect1 = " : ",\n");
@@ -55,15 +50,8 @@ inline std::string QuarterRing(int rings, int sectors)
     const auto radius = [rings](long i) { return 5e-4 + 25e-4 * static_cast<double>(i) / rings; };
     const auto angle = [sectors](long j) { return std::numbers::pi / 2 * static_cast<double>(j) / sectors; };
     std::ostringstream cdl;
-    cdl << "netcdf pie_wedge {\ndimensions:\n\tlen_string = 33 ;\n\ttime_step = UNLIMITED ;\n\tnum_dim = 2 ;\n"
-        << "\tnum_nodes = " << nodes << " ;\n\tnum_elem = " << zones << " ;\n\tnum_el_blk = 1 ;\n"
-        << "\tnum_el_in_blk1 = " << zones << " ;\n\tnum_nod_per_el1 = 4 ;\n\tnum_elem_var = 2 ;\n"
-        << "variables:\n\tfloat time_whole(time_step) ;\n\tchar coor_names(num_dim, len_string) ;\n"
-        << "\tfloat coord(num_dim, num_nodes) ;\n\tint connect1(num_el_in_blk1, num_nod_per_el1) ;\n"
-        << "\t\tconnect1:elem_type = \"QUAD4\" ;\n\tchar name_elem_var(num_elem_var, len_string) ;\n"
-        << "\tfloat vals_elem_var1eb1(time_step, num_el_in_blk1) ;\n"
-        << "\tfloat vals_elem_var2eb1(time_step, num_el_in_blk1) ;\n\t:title = \"aluminium ring quarter\" ;\n"
-        << "data:\n time_whole = 0 ;\n coor_names = \"x\", \"y\" ;\n coord = ";
+    cdl << OneBlockMeshDeclarations({"pie_wedge", "aluminium ring quarter", 2, nodes, zones, 4, "QUAD4"})
+        << " time_whole = 0 ;\n coor_names = \"x\", \"y\" ;\n coord = ";
     cdl.precision(9);
     for (long j = 0; j <= sectors; ++j)
         for (long i = 0; i < nodesAlong; ++i)
