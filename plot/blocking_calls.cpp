@@ -2,9 +2,9 @@
 
 #include "plot/help_pages.h"
 #include "plot/termination_request.h"
+#include "plot/user_input_once_asked_to_end.h"
 
 #include <QColorDialog>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QDrag>
 #include <QDropEvent>
@@ -56,45 +56,6 @@ Answer UnlessTerminationRequested(Answer answer, Answer cancelled)
 {
     return TerminationRequested() ? cancelled : answer;
 }
-
-// A menu triggers the chosen action itself, inside its own loop, on the
-// release or the key that chooses it (or the action's shortcut), before
-// its exec returns: while the menu is open, once the program is asked to
-// end, such input to any menu is swallowed and the menu closed, so that a
-// choice made after the request triggers nothing.
-class MenuChoicesRefusedOnceAskedToEnd final : public QObject {
-public:
-    explicit MenuChoicesRefusedOnceAskedToEnd(QMenu& menu) : menu_(menu)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!TerminationRequested() || !Chooses(watched, event->type())) {
-            return false;
-        }
-        menu_.close();
-        return true;
-    }
-
-private:
-    static bool Chooses(QObject* watched, QEvent::Type type)
-    {
-        switch (type) {
-        case QEvent::Shortcut:
-            return true;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::KeyPress:
-            return qobject_cast<QMenu*>(watched) != nullptr;
-        default:
-            return false;
-        }
-    }
-
-    QMenu& menu_;
-};
 
 }  // namespace
 
@@ -158,7 +119,9 @@ QAction* RunPlotMenu(QMenu& menu, const QPoint& position)
     if (TerminationRequested()) {
         return nullptr;
     }
-    const MenuChoicesRefusedOnceAskedToEnd refused(menu);
+    // The menu triggers the chosen action itself, inside its own loop,
+    // before its exec returns: the filter refuses a choice made there.
+    RefuseUserInputOnceAskedToEnd();
     return UnlessTerminationRequested(MenuRunner() ? MenuRunner()(menu, position) : menu.exec(position),
                                       static_cast<QAction*>(nullptr));
 }
@@ -166,6 +129,16 @@ QAction* RunPlotMenu(QMenu& menu, const QPoint& position)
 void SetPlotMenuRunner(PlotMenuRunner runner)
 {
     MenuRunner() = std::move(runner);
+}
+
+bool ShowPlotPopupMenu(QMenu& menu, const QPoint& position)
+{
+    if (TerminationRequested()) {
+        return false;
+    }
+    RefuseUserInputOnceAskedToEnd();
+    menu.popup(position);
+    return true;
 }
 
 Qt::DropAction RunPlotDrag(QDrag& drag)

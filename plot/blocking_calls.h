@@ -61,10 +61,17 @@ bool AskPlotText(QWidget* parent, const QString& caption, const QString& label, 
 
 // Runs a popup menu at a global position and returns the chosen action, or
 // null. Once the program is asked to end, no menu opens, and a choice made
-// in an open menu triggers no action. Default: exec.
+// in an open menu triggers no action (user_input_once_asked_to_end.h).
+// Default: exec.
 using PlotMenuRunner = std::function<QAction*(QMenu& menu, const QPoint& position)>;
 QAction* RunPlotMenu(QMenu& menu, const QPoint& position);
 void SetPlotMenuRunner(PlotMenuRunner runner);
+
+// Shows a popup menu at a global position and returns at once, true; the
+// menu triggers the chosen action itself. Once the program is asked to end,
+// no menu opens (false), and a choice made in an open menu triggers no
+// action, as in RunPlotMenu.
+bool ShowPlotPopupMenu(QMenu& menu, const QPoint& position);
 
 // Runs a drag until it is dropped or cancelled. Default: exec, offering a
 // copy and a move. Once the program is asked to end, no drag starts and a

@@ -20,6 +20,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 bool IsContourLayerType(int type)
@@ -304,12 +306,15 @@ void VGLGraphWidget::contextMenuEvent(QContextMenuEvent* event)
 
 void VGLGraphWidget::PopUpMenus(const QContextMenuEvent* event, const QList<std::pair<QMenu*, QString>>& menus)
 {
-    auto* popup = new QMenu(this);
+    auto popup = std::make_unique<QMenu>(this);
     popup->setAttribute(Qt::WA_DeleteOnClose);
     for (const auto& [menu, title] : menus) {
-        AddPopupEntry(popup, menu, title);
+        AddPopupEntry(popup.get(), menu, title);
     }
-    popup->popup(event->globalPos());
+    // Shown, the menu deletes itself once it closes.
+    if (ShowPlotPopupMenu(*popup, event->globalPos())) {
+        popup.release();
+    }
 }
 
 bool VGLGraphWidget::OwnsTextBox(const VGraphTextBox* box) const

@@ -201,10 +201,10 @@ NETCDF_CALLS = Rule(
     },
 )
 
-# Every modal dialog, file chooser, question, popup menu and drag of both
-# programs runs through the plotting library's one entry (plot/
-# blocking_calls.h; the set-up program's CurrentUserDialogs, app/
-# user_dialogs.h, runs its boxes through it), which answers as cancelled
+# Every modal dialog, file chooser, question, popup menu (run or only
+# shown) and drag of both programs runs through the plotting library's one
+# entry (plot/blocking_calls.h; the set-up program's CurrentUserDialogs,
+# app/user_dialogs.h, runs its boxes through it), which answers as cancelled
 # once the program is asked to end: the request is answered inside the
 # dialog's own event loop, and an answer given after it must start nothing.
 # A dialog's exec names its symbol when it is called on the dialog itself;
@@ -214,7 +214,7 @@ NETCDF_CALLS = Rule(
 # ours names the exec it inherits, so only the code's references are read.
 DIALOG_RUNS = Rule(
     what="waits on the user outside plot/blocking_calls.h, which starts nothing once the program is asked to end",
-    symbols=r"^(QDialog|QMessageBox|QPrintDialog|QPageSetupDialog)::exec\(\)|^(QMenu|QDrag)::exec\("
+    symbols=r"^(QDialog|QMessageBox|QPrintDialog|QPageSetupDialog)::exec\(\)|^QMenu::(exec|popup)\(|^QDrag::exec\("
     r"|^QFileDialog::(get\w+|saveFileContent)\("
     r"|^QMessageBox::(question|warning|information|critical|about|aboutQt)\("
     r"|^QColorDialog::getColor\(|^QFontDialog::getFont\(|^QInputDialog::get\w+\(",

@@ -43,6 +43,7 @@ EXPECTED = {
     "question_asked.cpp": {"dialog_runs"},
     "folder_chosen_directly.cpp": {"dialog_runs"},
     "menu_executed.cpp": {"dialog_runs"},
+    "menu_popped_up.cpp": {"dialog_runs"},
     "drag_executed.cpp": {"dialog_runs"},
     "dialogs_through_the_entry.cpp": set(),
     "include_in_angle_brackets.cpp": {"layering"},

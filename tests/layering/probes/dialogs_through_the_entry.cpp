@@ -1,6 +1,7 @@
-// A dialog of the program's own, a chooser, a menu and a drag run through
-// the plotting library's entry, which the check lets pass; the dialog's
-// table of virtual functions, made here, names the exec it inherits.
+// A dialog of the program's own, a chooser, a menu run and one shown, and a
+// drag, each through the plotting library's entry, which the check lets
+// pass; the dialog's table of virtual functions, made here, names the exec
+// it inherits.
 #include "plot/blocking_calls.h"
 
 #include <QDialog>
@@ -16,5 +17,6 @@ bool ProbeThroughTheEntry(QFileDialog& chooser, QMenu& menu, QDrag& drag)
     const bool accepted = RunPlotDialog(dialog) == QDialog::Accepted;
     const bool chosen = !RunPlotFileDialog(chooser).isEmpty();
     const bool picked = RunPlotMenu(menu, QPoint()) != nullptr;
-    return accepted && chosen && picked && RunPlotDrag(drag) != Qt::IgnoreAction;
+    const bool shown = ShowPlotPopupMenu(menu, QPoint());
+    return accepted && chosen && picked && shown && RunPlotDrag(drag) != Qt::IgnoreAction;
 }
