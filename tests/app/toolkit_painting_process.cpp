@@ -175,9 +175,9 @@ struct CountedStarts {
     long ofTheOpenGLDriver = 0;
 };
 
-CountedStarts CountStarts(const Program& program, const MachineSetUp& setUp = {})
+CountedStarts CountStarts(const Program& program)
 {
-    const ProbedEnd counted = RunProbed(program, "starts counted", true, setUp);
+    const ProbedEnd counted = RunProbed(program, "starts counted", true);
     const std::string::size_type from = counted.out.find("the OpenGL driver's from ");
     const std::string::size_type of = counted.out.find(", ", from);
     if (!counted.ended || counted.status != 0 || from == std::string::npos || of == std::string::npos) {
@@ -187,15 +187,17 @@ CountedStarts CountStarts(const Program& program, const MachineSetUp& setUp = {}
     return {std::stol(counted.out.substr(from + 25)) - 1, std::stol(counted.out.substr(of + 2))};
 }
 
-// Whether a program that ended either painted with OpenGL or named the
-// thread it lacks without painting; says which it did not.
-bool PaintedOrNamedTheThreadItLacks(const ProbedEnd& end, bool& named)
+// How a program that ended did: painted with OpenGL, or named the thread
+// it lacks without painting; says so when neither.
+enum class Outcome { kPainted, kNamedTheThreadItLacks, kNeither };
+
+Outcome OutcomeOf(const ProbedEnd& end)
 {
     const bool painted = end.status == 0 && end.out.find("painted with OpenGL\n") != std::string::npos;
-    named = end.status == 3 && end.out.find("Unable to start the ") != std::string::npos &&
-            end.out.find("painted") == std::string::npos;
+    const bool named = end.status == 3 && end.out.find("Unable to start the ") != std::string::npos &&
+                       end.out.find("painted") == std::string::npos;
     EXPECT_TRUE(painted || named) << "status " << end.status << "\n" << end.out;
-    return painted || named;
+    return painted ? Outcome::kPainted : named ? Outcome::kNamedTheThreadItLacks : Outcome::kNeither;
 }
 
 // How many of `probes` a program ended naming the thread it lacks; each
@@ -206,9 +208,8 @@ int NamedTheThreadItLacks(const Program& program, const std::vector<std::string>
     for (const std::string& probe : probes) {
         SCOPED_TRACE(probe);
         const ProbedEnd end = RunProbed(program, probe, true);
-        bool lacking = false;
-        if (EndedWhole(end) && PaintedOrNamedTheThreadItLacks(end, lacking))
-            named += lacking ? 1 : 0;
+        if (EndedWhole(end) && OutcomeOf(end) == Outcome::kNamedTheThreadItLacks)
+            ++named;
     }
     return named;
 }
