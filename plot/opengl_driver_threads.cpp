@@ -3,13 +3,18 @@
 #include "plot/started_thread.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <thread>
+#include <vector>
 
 #include <sched.h>
 
@@ -21,6 +26,14 @@ constexpr int kDriverMostRasterizers = 32;
 // Threads the driver leaves to the program's own work: a view's reading
 // thread, a background job, a scatter's image.
 constexpr int kThreadsLeftForTheProgram = 4;
+// The renderer's name, and that of each rasterizer thread it starts
+// ("llvmpipe-0", "llvmpipe-1", ...).
+constexpr char kSoftwareRasterizer[] = "llvmpipe";
+constexpr char kRasterizerThreadName[] = "llvmpipe-";
+// How long the driver's threads are given to settle when a rasterizer
+// thread is missing: only a start the system refused waits it out.
+constexpr int kSettlingChecks = 100;
+constexpr std::chrono::milliseconds kSettlingCheckInterval{10};
 
 int CpusOfTheProcess()
 {
@@ -56,29 +69,77 @@ int RasterizersFitting(int threadsGiven)
     return std::max(0, (threadsGiven - kThreadsLeftForTheProgram - 1) / 2);
 }
 
-struct FirstContext {
-    long threadsStarted = 0;
-    bool drawsWithTheSoftwareRasterizer = false;
+// The setting the driver is made with: the user's where it fits, else the
+// number that fits. Where the user set none, the number is set all the
+// same, so that the rasterizer threads the driver asks for are known rather
+// than guessed from its default.
+QByteArray SettingInForce(const QByteArray& userSetting, int fitting)
+{
+    return !userSetting.isNull() && RasterizersAsked(userSetting) <= fitting ? userSetting
+                                                                              : QByteArray::number(fitting);
+}
+
+struct TaskState {
+    QByteArray name;
+    bool runnable = false;
 };
 
-// The process's first OpenGL context, as the driver starts its threads for
-// it: how many it started, and whether it is the software rasterizer.
-FirstContext MakeFirstContext()
+// The name and run state of every thread of the process.
+std::vector<TaskState> TasksOfTheProcess()
 {
-    FirstContext made;
-    const long before = ThreadsOfTheProcess();
+    std::vector<TaskState> tasks;
+    std::error_code failed;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", failed)) {
+        QFile name(QString::fromStdString((task.path() / "comm").string()));
+        QFile stat(QString::fromStdString((task.path() / "stat").string()));
+        if (!name.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly))
+            continue;  // a thread that has just ended
+        const QByteArray fields = stat.readAll();
+        const qsizetype nameEnd = fields.lastIndexOf(')');
+        const bool runnable = nameEnd >= 0 && fields.size() > nameEnd + 2 && fields[nameEnd + 2] == 'R';
+        tasks.push_back({name.readAll().trimmed(), runnable});
+    }
+    return tasks;
+}
+
+int RasterizerThreads(const std::vector<TaskState>& tasks)
+{
+    return int(std::count_if(tasks.begin(), tasks.end(),
+                             [](const TaskState& task) { return task.name.startsWith(kRasterizerThreadName); }));
+}
+
+// Whether no thread but the caller could still be about to name itself.
+bool OnlyTheCallerRuns(const std::vector<TaskState>& tasks)
+{
+    return std::count_if(tasks.begin(), tasks.end(), [](const TaskState& task) { return task.runnable; }) <= 1;
+}
+
+// The driver's rasterizer threads, each of which names itself as it starts:
+// counted once they all are named, or once the driver's other threads have
+// settled without them (one the system refused never comes).
+int RasterizerThreadsStarted(int asked)
+{
+    std::vector<TaskState> tasks = TasksOfTheProcess();
+    for (int check = 0; check < kSettlingChecks && RasterizerThreads(tasks) < asked && !OnlyTheCallerRuns(tasks);
+         ++check) {
+        std::this_thread::sleep_for(kSettlingCheckInterval);
+        tasks = TasksOfTheProcess();
+    }
+    return RasterizerThreads(tasks);
+}
+
+// The process's first OpenGL context, as the driver starts its threads for
+// it: whether it is the software rasterizer.
+bool FirstContextDrawsWithTheSoftwareRasterizer()
+{
     QOffscreenSurface surface;
     surface.create();
     QOpenGLContext context;
-    if (!context.create())
-        return made;
-    made.threadsStarted = ThreadsOfTheProcess() - before;
-    if (context.makeCurrent(&surface)) {
-        const auto* renderer = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
-        made.drawsWithTheSoftwareRasterizer = renderer != nullptr && std::strncmp(renderer, "llvmpipe", 8) == 0;
-        context.doneCurrent();
-    }
-    return made;
+    if (!context.create() || !context.makeCurrent(&surface))
+        return false;
+    const auto* renderer = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+    context.doneCurrent();
+    return renderer != nullptr && std::strncmp(renderer, kSoftwareRasterizer, std::strlen(kSoftwareRasterizer)) == 0;
 }
 
 }  // namespace
@@ -88,16 +149,12 @@ bool FitOpenGLDriverThreads()
     const QByteArray userSetting = qgetenv(kDriverThreadsSetting);
     const int asked = RasterizersAsked(userSetting);
     const int given = ThreadsTheSystemGives(ThreadsTheDriverStarts(asked) + kThreadsLeftForTheProgram);
-    const int fitting = std::min(asked, RasterizersFitting(given));
-    if (fitting < asked)
-        qputenv(kDriverThreadsSetting, QByteArray::number(fitting));
-    const FirstContext first = MakeFirstContext();
-    if (fitting < asked) {
-        if (userSetting.isNull())
-            qunsetenv(kDriverThreadsSetting);
-        else
-            qputenv(kDriverThreadsSetting, userSetting);
-    }
-    // The rasterizer threads are the first the driver starts.
-    return !first.drawsWithTheSoftwareRasterizer || first.threadsStarted >= fitting;
+    const QByteArray inForce = SettingInForce(userSetting, std::min(asked, RasterizersFitting(given)));
+    qputenv(kDriverThreadsSetting, inForce);
+    const bool software = FirstContextDrawsWithTheSoftwareRasterizer();
+    if (userSetting.isNull())
+        qunsetenv(kDriverThreadsSetting);
+    else
+        qputenv(kDriverThreadsSetting, userSetting);
+    return !software || RasterizerThreadsStarted(RasterizersAsked(inForce)) >= RasterizersAsked(inForce);
 }

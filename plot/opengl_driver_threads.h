@@ -7,19 +7,25 @@
 // of the process's affinity mask where it has more than one, none
 // otherwise; at most 32), as many compute workers and one writer of its
 // shader cache. A rasterizer thread the system refuses then (under a limit
-// on the user's processes or on the address space) is left out, but every
-// frame still waits until as many rasterizers as asked for have drawn it:
+// on the user's processes or on the address space) ends the driver's starts
+// of rasterizer threads, but every frame still waits until as many
+// rasterizers as asked for have drawn it:
 // the first frame a window composes with OpenGL (a graph's, in
 // QRhi::endFrame) waits for ever. With none asked for, the driver draws on
 // the thread that draws.
 //
 // FitOpenGLDriverThreads makes the process's first OpenGL context after
 // finding how many threads the system gives (ThreadsTheSystemGives), with
-// the driver told to ask for no more than fit beside a few of the
-// program's own; a number the user set is kept where it fits. The
-// setting is back as it was once the context is made (programs started
-// later find their own). Returns false when the driver still could not
-// start every rasterizer thread it asked for (another process of the user
-// took the room meanwhile): no frame of it could end. True too where no
-// context can be made: the program finds that out for itself.
+// the driver told how many rasterizer threads to ask for: the user's number
+// where it fits beside a few of the program's own threads, else as many as
+// fit (where the user set none, as many as the driver's default where they
+// fit). The setting is back as it was once the context is made (programs
+// started later find their own). Each rasterizer thread names itself
+// "llvmpipe-N" as it starts; the driver's compute workers are unnamed and
+// its cache's writer is missing where the cache cannot be written, so that
+// only the names tell a refused rasterizer thread. Returns false when the
+// software rasterizer has fewer rasterizer threads than it asked for (the
+// system refused one, another process of the user having taken the room
+// meanwhile): no frame of it could end. True too where no context can be
+// made, or it is another driver's: the program finds that out for itself.
 bool FitOpenGLDriverThreads();

@@ -19,6 +19,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace didevod::test {
 namespace {
@@ -36,11 +38,20 @@ struct ProbedEnd {
     std::string out;
 };
 
+// How a user may have set up the machine a program starts on: the CPUs it
+// may run on (all when empty, else as `taskset -c` takes them) and settings
+// of its environment.
+struct MachineSetUp {
+    const char* cpus = "";
+    std::vector<std::pair<const char*, const char*>> environment;
+};
+
 // `program` run with its threads taken away as `probe` says
 // (painting_probe_preload.cpp), on an X screen if it draws there or when
-// `onScreen`; a program still running after the bound waits for a thread
-// that never came, and is killed.
-ProbedEnd RunProbed(const Program& program, const std::string& probe, bool onScreen = false)
+// `onScreen`, as `setUp` says; a program still running after the bound
+// waits for a thread that never came, and is killed.
+ProbedEnd RunProbed(const Program& program, const std::string& probe, bool onScreen = false,
+                    const MachineSetUp& setUp = {})
 {
     const ConfiguredUser user;
     std::optional<VirtualScreen> screen;
@@ -54,10 +65,16 @@ ProbedEnd RunProbed(const Program& program, const std::string& probe, bool onScr
     }
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(DIDEVOD_PAINTING_PROBE_LIBRARY));
     environment.insert(QStringLiteral("DIDEVOD_PAINTING_PROBE"), QString::fromStdString(probe));
+    for (const auto& [name, value] : setUp.environment)
+        environment.insert(QString::fromLatin1(name), QString::fromLatin1(value));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QString::fromLatin1(program.executable), {});
+    if (*setUp.cpus == '\0')
+        process.start(QString::fromLatin1(program.executable), {});
+    else
+        process.start(QStringLiteral("taskset"),
+                      {QStringLiteral("-c"), QString::fromLatin1(setUp.cpus), QString::fromLatin1(program.executable)});
     ProbedEnd end;
     end.ended = process.waitForFinished(120000);
     if (!end.ended) {
@@ -151,17 +168,50 @@ TEST_P(ToolkitPaintingThreads, UnderALimitFromTheStartTheProgramPaintsWithOpenGL
     EXPECT_EQ(refused.out.find("painted"), std::string::npos) << refused.out;
 }
 
-// The starts a program makes up to the OpenGL driver's first: how many
-// there are, as the probe counts them when none is refused.
-long StartsBeforeTheOpenGLDriver(const Program& program)
+// The threads a program starts when none is refused, as the probe counts
+// them up to its first OpenGL frame.
+struct CountedStarts {
+    long beforeTheOpenGLDriver = 0;
+    long ofTheOpenGLDriver = 0;
+};
+
+CountedStarts CountStarts(const Program& program)
 {
     const ProbedEnd counted = RunProbed(program, "starts counted", true);
     const std::string::size_type from = counted.out.find("the OpenGL driver's from ");
-    if (!counted.ended || counted.status != 0 || from == std::string::npos) {
+    const std::string::size_type of = counted.out.find(", ", from);
+    if (!counted.ended || counted.status != 0 || from == std::string::npos || of == std::string::npos) {
         ADD_FAILURE() << "the starts were not counted\n" << counted.out;
-        return 0;
+        return {};
     }
-    return std::stol(counted.out.substr(from + 25)) - 1;
+    return {std::stol(counted.out.substr(from + 25)) - 1, std::stol(counted.out.substr(of + 2))};
+}
+
+// How a program that ended did: painted with OpenGL, or named the thread
+// it lacks without painting; says so when neither.
+enum class Outcome { kPainted, kNamedTheThreadItLacks, kNeither };
+
+Outcome OutcomeOf(const ProbedEnd& end)
+{
+    const bool painted = end.status == 0 && end.out.find("painted with OpenGL\n") != std::string::npos;
+    const bool named = end.status == 3 && end.out.find("Unable to start the ") != std::string::npos &&
+                       end.out.find("painted") == std::string::npos;
+    EXPECT_TRUE(painted || named) << "status " << end.status << "\n" << end.out;
+    return painted ? Outcome::kPainted : named ? Outcome::kNamedTheThreadItLacks : Outcome::kNeither;
+}
+
+// How many of `probes` a program ended naming the thread it lacks; each
+// must have ended, painted or named.
+int NamedTheThreadItLacks(const Program& program, const std::vector<std::string>& probes)
+{
+    int named = 0;
+    for (const std::string& probe : probes) {
+        SCOPED_TRACE(probe);
+        const ProbedEnd end = RunProbed(program, probe, true);
+        if (EndedWhole(end) && OutcomeOf(end) == Outcome::kNamedTheThreadItLacks)
+            ++named;
+    }
+    return named;
 }
 
 // A thread refused, as when another process of the user takes the room a
@@ -172,24 +222,66 @@ long StartsBeforeTheOpenGLDriver(const Program& program)
 // program's end would wait for.
 TEST_P(ToolkitPaintingThreads, AThreadRefusedAtAnyStartBeforeTheOpenGLDriversPaintsOrNamesTheThreadItLacks)
 {
-    const long starts = StartsBeforeTheOpenGLDriver(GetParam());
+    const long starts = CountStarts(GetParam()).beforeTheOpenGLDriver;
     ASSERT_GT(starts, 0);
-    int named = 0;
-    for (long refused = 1; refused <= 2 * starts; ++refused) {
-        const long start = (refused + 1) / 2;
-        const std::string probe =
-            (refused % 2 == 1 ? "start " : "starts from ") + std::to_string(start) + " refused";
-        SCOPED_TRACE(probe);
-        const ProbedEnd end = RunProbed(GetParam(), probe, true);
+    std::vector<std::string> probes;
+    for (long start = 1; start <= starts; ++start) {
+        probes.push_back("start " + std::to_string(start) + " refused");
+        probes.push_back("starts from " + std::to_string(start) + " refused");
+    }
+    EXPECT_GT(NamedTheThreadItLacks(GetParam(), probes), 0) << "no refused start was one the program needs";
+}
+
+// The OpenGL driver's own threads refused as it starts them for the first
+// context: its rasterizer threads first, then its compute workers and its
+// cache's writer. Each start alone, and every start from the first
+// rasterizer's, the last rasterizer's, the first compute worker's and the
+// driver's last on (the driver asks for as many compute workers as
+// rasterizers): a frame would wait for ever for a rasterizer that never
+// started, and the program names that thread instead.
+TEST_P(ToolkitPaintingThreads, AThreadOfTheOpenGLDriverRefusedAtAnyOfItsStartsPaintsOrNamesTheThreadItLacks)
+{
+    const CountedStarts counted = CountStarts(GetParam());
+    ASSERT_GT(counted.ofTheOpenGLDriver, 2) << "the software rasterizer draws with threads of its own";
+    const long first = counted.beforeTheOpenGLDriver + 1;
+    const long last = counted.beforeTheOpenGLDriver + counted.ofTheOpenGLDriver;
+    const long firstComputeWorker = first + counted.ofTheOpenGLDriver / 2;
+    std::vector<std::string> probes;
+    for (long start = first; start <= last; ++start)
+        probes.push_back("start " + std::to_string(start) + " refused");
+    for (const long start : {first, firstComputeWorker - 1, firstComputeWorker, last})
+        probes.push_back("starts from " + std::to_string(start) + " refused");
+    EXPECT_GE(NamedTheThreadItLacks(GetParam(), probes), counted.ofTheOpenGLDriver / 2 + 2)
+        << "a refused rasterizer thread, alone or from it on, is one the program needs";
+}
+
+// Set-ups of the software rasterizer that give it every thread it asks
+// for: the program paints with OpenGL, whatever the number of its
+// rasterizer threads, and whether or not it has a cache's writer.
+TEST_P(ToolkitPaintingThreads, EverySetUpOfTheOpenGLDriverThatGivesItItsThreadsPaints)
+{
+    const struct {
+        const char* name;
+        MachineSetUp setUp;
+    } cases[] = {
+        // A home the driver's cache cannot be made in, as in a read-only
+        // one (which the superuser, who runs the tests, would still write).
+        {"no shader cache", {"", {{"XDG_CACHE_HOME", "/dev/null"}}}},
+        {"one CPU", {"0", {}}},
+        {"three CPUs", {"0-2", {}}},
+        {"the user's three rasterizer threads", {"", {{"LP_NUM_THREADS", "3"}}}},
+        {"the user's rasterizer threads beyond the driver's most", {"", {{"LP_NUM_THREADS", "64"}}}},
+        {"the user's none", {"", {{"LP_NUM_THREADS", "0"}}}},
+        {"the user's setting that is no number", {"0-2", {{"LP_NUM_THREADS", "many"}}}},
+    };
+    for (const auto& [name, setUp] : cases) {
+        SCOPED_TRACE(name);
+        const ProbedEnd end = RunProbed(GetParam(), "starts counted", true, setUp);
         if (!EndedWhole(end))
             continue;
-        const bool painted = end.status == 0 && end.out.find("painted with OpenGL\n") != std::string::npos;
-        const bool lacking = end.status == 3 && end.out.find("Unable to start the ") != std::string::npos &&
-                             end.out.find("painted") == std::string::npos;
-        named += lacking ? 1 : 0;
-        EXPECT_TRUE(painted || lacking) << "status " << end.status << "\n" << end.out;
+        EXPECT_EQ(end.status, 0) << end.out;
+        EXPECT_NE(end.out.find("painted with OpenGL "), std::string::npos) << end.out;
     }
-    EXPECT_GT(named, 0) << "no refused start was one the program needs";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ToolkitPaintingThreads,

@@ -35,9 +35,10 @@
 //                 the K-th and every later one: the room taken for good
 //   starts counted
 //                 no thread refused; the first paint's line ends with
-//                 " after N thread starts, the OpenGL driver's from D", N
-//                 the threads asked for so far, D the number of the first
-//                 an OpenGL driver asked for
+//                 " after N thread starts, the OpenGL driver's from D, M of
+//                 them", N the threads asked for so far, D the number of
+//                 the first an OpenGL driver asked for, M how many it asked
+//                 for
 //
 // Qt's pool ends an idle thread after 30 s; the program starts with the
 // pool told to end one after kIdleEndMs, before the program's own start code
@@ -76,6 +77,7 @@ constexpr int kThreadsEndedAfterMs = 40 * kIdleEndMs;
 std::atomic<bool> threadsRefused{false};
 std::atomic<long> startsAskedFor{0};
 std::atomic<long> firstOfTheOpenGLDriver{0};
+std::atomic<long> startsOfTheOpenGLDriver{0};
 
 const char* Probe()
 {
@@ -221,8 +223,8 @@ void PaintAtOnce(QWidget* window)
     PaintLarge(window);
     std::fputs(PaintWithOpenGL() ? "painted with OpenGL" : "painted without OpenGL", stdout);
     if (StartsCounted())
-        std::printf(" after %ld thread starts, the OpenGL driver's from %ld", startsAskedFor.load(),
-                    firstOfTheOpenGLDriver.load());
+        std::printf(" after %ld thread starts, the OpenGL driver's from %ld, %ld of them", startsAskedFor.load(),
+                    firstOfTheOpenGLDriver.load(), startsOfTheOpenGLDriver.load());
     std::fputs("\n", stdout);
     std::fflush(stdout);
     std::_Exit(0);
@@ -283,11 +285,14 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
 {
     const long number = ++startsAskedFor;
     long none = 0;
-    if (InAnOpenGLDriver(start))
+    const bool ofTheOpenGLDriver = InAnOpenGLDriver(start);
+    if (ofTheOpenGLDriver) {
         firstOfTheOpenGLDriver.compare_exchange_strong(none, number);
+        ++startsOfTheOpenGLDriver;
+    }
     const bool refusedByNumber = number == RefusedStart() || (FirstRefusedStart() > 0 && number >= FirstRefusedStart());
     if (threadsRefused || refusedByNumber || (RefusedToDBus() && AskedForByDBus()) ||
-        (RefusedToTheOpenGLDriver() && InAnOpenGLDriver(start)))
+        (RefusedToTheOpenGLDriver() && ofTheOpenGLDriver))
         return EAGAIN;
     using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
     static const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
