@@ -150,13 +150,22 @@ TEST_F(ExodusWindow, LinePlotsOrderZonesByCentreWithDistanceOrZoneOnX)
     EXPECT_TRUE(plotMessages.Texts().isEmpty());
 }
 
-// A line of `zones` zones listed last first, node k at x = k.
+// A line of `zones` zones listed last first.
 MeshDescription ReversedLongLine(int zones)
 {
     MeshDescription line{1, zones + 1, {}};
     for (int zone = zones; zone >= 1; --zone)
         line.elements.push_back({zone, zone + 1});
     return line;
+}
+
+// The positions of such a line's nodes, node k at x = k.
+std::vector<double> UnitSpacedNodes(int zones)
+{
+    std::vector<double> positions(static_cast<std::size_t>(zones) + 1);
+    for (std::size_t k = 0; k < positions.size(); ++k)
+        positions[k] = static_cast<double>(k);
+    return positions;
 }
 
 // The line plot of a variable on a large line is prepared off the window's
@@ -169,9 +178,7 @@ MeshDescription ReversedLongLine(int zones)
 TEST_F(ExodusWindow, AStopWhileALinePlotIsPreparedEndsItWithinAPiece)
 {
     constexpr int kZones = 30000;
-    std::vector<double> positions(kZones + 1);
-    for (std::size_t k = 0; k < positions.size(); ++k)
-        positions[k] = static_cast<double>(k);
+    const std::vector<double> positions = UnitSpacedNodes(kZones);
     UseMesh(ReversedLongLine(kZones), positions);
     CountedPreparer preparer;
     window.ShowWindow();
@@ -224,10 +231,7 @@ TEST_F(ExodusWindow, AStopWhileALinePlotIsPreparedEndsItWithinAPiece)
 TEST_F(ExodusWindow, AStopInAReadsBufferEndsTheDrawBeforeTheEngineIsAsked)
 {
     constexpr int kZones = 30000;
-    std::vector<double> positions(kZones + 1);
-    for (std::size_t k = 0; k < positions.size(); ++k)
-        positions[k] = static_cast<double>(k);
-    UseMesh(ReversedLongLine(kZones), positions);
+    UseMesh(ReversedLongLine(kZones), UnitSpacedNodes(kZones));
     CountedPreparer preparer;
     window.ShowWindow();
     Select("TEMP(electron temperature)", 1);
