@@ -1,6 +1,7 @@
 #include "display/exodus_plot_wgt_impl.h"
 
 #include "display/hydro_engine_input.h"
+#include "display/queried_values.h"
 #include "display/simulation_file_lists.h"
 #include "display/tvns_plot_window.h"
 #include "plot/graph_layer.h"
@@ -179,10 +180,9 @@ PlotParamsWindowImpl::ValuesRead ExodusPlotWgtImpl::VariableValuesRead(int t, co
         return {};
     }
     const auto elements = static_cast<std::size_t>(std::max(fileData_->numElements, 0));
-    return [&engine = mainWindow_.GetEngineQueries(), t, position, elements]() -> std::optional<std::vector<double>> {
-        std::vector<double> values(elements, 0.0);
-        if (engine.GetNetCDFHydroData(t + 1, static_cast<int>(position) + 1, values) != 0)
-            return std::nullopt;
-        return values;
+    return [&engine = mainWindow_.GetEngineQueries(), t, position, elements] {
+        return QueriedValues(elements, SelectionDraws::PreparedWorkStopped, [&engine, t, position](std::span<double> values) {
+            return engine.GetNetCDFHydroData(t + 1, static_cast<int>(position) + 1, values);
+        });
     };
 }

@@ -1,5 +1,6 @@
 #include "display/lsp_plot_wgt_impl.h"
 
+#include "display/queried_values.h"
 #include "display/tvns_plot_window.h"
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
@@ -205,14 +206,11 @@ PlotParamsWindowImpl::ValuesRead LSPPlotWgtImpl::ListedVariableRead(int t, const
 PlotParamsWindowImpl::ValuesRead LSPPlotWgtImpl::EngineRead(int t, int species, int quantity, int bin)
 {
     const auto elements = static_cast<std::size_t>(std::max(fileData_->numElements, 0));
-    return [&engine = mainWindow_.GetEngineQueries(), t, species, quantity, bin,
-            elements]() -> std::optional<std::vector<double>> {
-        std::vector<double> values(elements, 0.0);
-        const int status = bin > 0 ? engine.GetLspHydroData(t + 1, bin, values)
-                                   : engine.GetLspPlotData(t + 1, species, quantity, values);
-        if (status != 0)
-            return std::nullopt;
-        return values;
+    return [&engine = mainWindow_.GetEngineQueries(), t, species, quantity, bin, elements] {
+        return QueriedValues(elements, SelectionDraws::PreparedWorkStopped, [&](std::span<double> values) {
+            return bin > 0 ? engine.GetLspHydroData(t + 1, bin, values)
+                           : engine.GetLspPlotData(t + 1, species, quantity, values);
+        });
     };
 }
 

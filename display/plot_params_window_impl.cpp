@@ -3,6 +3,7 @@
 #include "display/line_plot_resolution.h"
 #include "display/mesh_contour.h"
 #include "display/plot_caption.h"
+#include "display/queried_values.h"
 #include "display/simulation_file_lists.h"
 #include "display/tvns_plot_window.h"
 #include "plot/contour_plot.h"
@@ -406,12 +407,13 @@ std::optional<std::vector<double>> PlotParamsWindowImpl::ReadGridPositions(int t
         qWarning("Simulation file: no node positions for %d nodes in %d dimensions.", nodes, dimensionCount_);
         return std::nullopt;
     }
-    std::vector<double> positions(static_cast<std::size_t>(dimensionCount_) * static_cast<std::size_t>(nodes), 0.0);
     const int gridCode =
         hydroVars_->gridType == HydrocodeVarsRunParams::kStaticGrid ? kStaticGridCode : kMovingGridCode;
-    if (mainWindow_.GetEngineQueries().GetHydroGridData(t + 1, positions, gridCode, nodes) != 0)
-        return std::nullopt;
-    return positions;
+    return QueriedValues(static_cast<std::size_t>(dimensionCount_) * static_cast<std::size_t>(nodes),
+                         SelectionDraws::PreparedWorkStopped,
+                         [&engine = mainWindow_.GetEngineQueries(), t, gridCode, nodes](std::span<double> positions) {
+                             return engine.GetHydroGridData(t + 1, positions, gridCode, nodes);
+                         });
 }
 
 std::optional<PlotParamsWindowImpl::LineAxis> PlotParamsWindowImpl::ReadLineAxis(int t, int xMode)

@@ -5,6 +5,7 @@
 #include "display/image_3d_wgt.h"
 #include "display/image_3d_wgt_spherical_xstal.h"
 #include "display/image_contour_plot.h"
+#include "display/queried_values.h"
 #include "display/simulation_file_lists.h"
 #include "plot/color_bar.h"
 #include "plot/on_screen_placement.h"
@@ -230,18 +231,27 @@ int ViewLOSWindowImpl::SelectedTime() const
 std::optional<std::vector<double>> ViewLOSWindowImpl::GetNodeCoordinates(int t)
 {
     const int nodes = std::max(fileData_->numNodes, 0);
-    std::vector<double> positions(Index(std::max(dimensions_, 1)) * Index(nodes), 0.0);
     const int readMode = hydroVars_->gridType == HydrocodeVarsRunParams::kStaticGrid ? kStaticReadMode
                                                                                       : kMovingReadMode;
-    if (mainWindow_.GetEngineQueries().GetHydroGridData(t + 1, positions, readMode, nodes) != 0)
-        return std::nullopt;
-    return positions;
+    return QueriedValues(Index(std::max(dimensions_, 1)) * Index(nodes), SelectionDraws::PreparedWorkStopped,
+                         [&engine = mainWindow_.GetEngineQueries(), t, readMode, nodes](std::span<double> positions) {
+                             return engine.GetHydroGridData(t + 1, positions, readMode, nodes);
+                         });
 }
 
 std::optional<std::vector<double>> ViewLOSWindowImpl::GetElementValues(int t, int position)
 {
-    std::vector<double> values(Index(std::max(fileData_->numElements, 0)), 0.0);
-    if (mainWindow_.GetEngineQueries().GetNetCDFHydroData(t + 1, position + 1, values) != 0)
+    const std::size_t elements = Index(std::max(fileData_->numElements, 0));
+    std::optional<std::vector<double>> values;
+    // Off the window's thread, as the node positions are read: a buffer of
+    // the mesh's size is not made on it.
+    const bool ended = SelectionDraws::Prepare([&] {
+        values = QueriedValues(elements, SelectionDraws::PreparedWorkStopped,
+                               [&engine = mainWindow_.GetEngineQueries(), t, position](std::span<double> read) {
+                                   return engine.GetNetCDFHydroData(t + 1, position + 1, read);
+                               });
+    });
+    if (!ended)
         return std::nullopt;
     return values;
 }

@@ -3,7 +3,10 @@
 #include "engine/state/engine_allocation.h"
 #include "engine/state/engine_array.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +15,30 @@
 namespace {
 
 engine_allocation_failure_hook failure_hook = nullptr;
+
+// Zero-filled storage of this size or more is a mapping of its own: its pages
+// come zeroed from the system and stay untouched until written. From the
+// heap, calloc clears whatever an earlier array left there, all of it before
+// it returns (and the C library serves even large blocks from the heap once
+// one of their size was freed), so that a large array's zero fill would hold
+// its routine, and any stop of it, for the whole array.
+constexpr std::size_t mapped_zeroed_bytes = std::size_t{1} << 20;
+
+// Opens every storage: the length of its own mapping, 0 for storage from the
+// heap, so that its release gives it back the way it was claimed. The
+// elements follow it, aligned as the heap aligns.
+struct alignas(std::max_align_t) storage_header {
+    std::size_t mapped_bytes;
+};
+
+void* claim_block(std::size_t bytes, bool zeroed, std::size_t& mapped_bytes) noexcept {
+    mapped_bytes = 0;
+    if (!zeroed || bytes < mapped_zeroed_bytes) return zeroed ? std::calloc(bytes, 1) : std::malloc(bytes);
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) return nullptr;
+    mapped_bytes = bytes;
+    return block;
+}
 
 }  // namespace
 
@@ -39,11 +66,22 @@ bool checked_byte_size(const std::int32_t* extents, int rank, std::size_t elemen
 // One byte at least, so that an empty array still has storage of its own.
 void* allocate_storage(std::size_t bytes, std::string_view name, bool zeroed) noexcept {
     if (failure_hook != nullptr && failure_hook(name)) return nullptr;
-    const std::size_t claimed = std::max<std::size_t>(bytes, 1);
-    return zeroed ? std::calloc(claimed, 1) : std::malloc(claimed);
+    constexpr std::size_t header_bytes = sizeof(storage_header);
+    if (bytes > std::numeric_limits<std::size_t>::max() - header_bytes) return nullptr;
+    std::size_t mapped_bytes = 0;
+    void* block = claim_block(header_bytes + std::max<std::size_t>(bytes, 1), zeroed, mapped_bytes);
+    if (block == nullptr) return nullptr;
+    auto* header = static_cast<storage_header*>(block);
+    header->mapped_bytes = mapped_bytes;
+    return header + 1;
 }
 
-void release_storage(void* storage) noexcept { std::free(storage); }
+void release_storage(void* storage) noexcept {
+    if (storage == nullptr) return;
+    storage_header* header = static_cast<storage_header*>(storage) - 1;
+    if (header->mapped_bytes != 0) munmap(header, header->mapped_bytes);
+    else std::free(header);
+}
 
 void index_out_of_bounds(std::string_view name, int dim, std::int64_t index, std::int64_t lower,
                          std::int64_t extent) noexcept {

@@ -13,6 +13,7 @@
 #include "plot/plot_data.h"
 #include "plot/stop_looks.h"
 #include "tests/app/captured_warnings.h"
+#include "tests/display/buffered_reads.h"
 #include "tests/display/hydro_data_fixtures.h"
 #include "tests/display/stop_after_items.h"
 #include "tests/plot/plot_test_support.h"
@@ -149,13 +150,22 @@ TEST_F(ExodusWindow, LinePlotsOrderZonesByCentreWithDistanceOrZoneOnX)
     EXPECT_TRUE(plotMessages.Texts().isEmpty());
 }
 
-// A line of `zones` zones listed last first, node k at x = k.
+// A line of `zones` zones listed last first.
 MeshDescription ReversedLongLine(int zones)
 {
     MeshDescription line{1, zones + 1, {}};
     for (int zone = zones; zone >= 1; --zone)
         line.elements.push_back({zone, zone + 1});
     return line;
+}
+
+// The positions of such a line's nodes, node k at x = k.
+std::vector<double> UnitSpacedNodes(int zones)
+{
+    std::vector<double> positions(static_cast<std::size_t>(zones) + 1);
+    for (std::size_t k = 0; k < positions.size(); ++k)
+        positions[k] = static_cast<double>(k);
+    return positions;
 }
 
 // The line plot of a variable on a large line is prepared off the window's
@@ -168,9 +178,7 @@ MeshDescription ReversedLongLine(int zones)
 TEST_F(ExodusWindow, AStopWhileALinePlotIsPreparedEndsItWithinAPiece)
 {
     constexpr int kZones = 30000;
-    std::vector<double> positions(kZones + 1);
-    for (std::size_t k = 0; k < positions.size(); ++k)
-        positions[k] = static_cast<double>(k);
+    const std::vector<double> positions = UnitSpacedNodes(kZones);
     UseMesh(ReversedLongLine(kZones), positions);
     CountedPreparer preparer;
     window.ShowWindow();
@@ -185,12 +193,14 @@ TEST_F(ExodusWindow, AStopWhileALinePlotIsPreparedEndsItWithinAPiece)
     ASSERT_TRUE(mesh);
     StopAfterItems sorted(std::numeric_limits<std::int64_t>::max());
     ASSERT_TRUE(SortZonesByCentre(*mesh, positions, sorted.Stop()));
-    // The x values and the values in the zones' order count their zones;
-    // the cut at the graph's resolution, its points by the few thousand.
-    const std::int64_t prepared = sorted.Done() + 2LL * kZones;
+    // The buffers of the positions and of the values read, the x values and
+    // the values in the zones' order count their nodes and zones; the cut at
+    // the graph's resolution, its points by the few thousand.
+    const std::int64_t buffers = (kZones + 1) + kZones;
+    const std::int64_t prepared = buffers + sorted.Done() + 2LL * kZones;
     const std::int64_t cut = drawn - prepared;
     ASSERT_GE(cut, static_cast<std::int64_t>(kZones)) << "the cut tells the stop of the points it goes through";
-    // In the sort, the x values, the values in order, and the cut.
+    // In the sort, the values' buffer, the values in order, and the cut.
     const auto zonesBetweenLooks = static_cast<std::int64_t>(kMeshItemsBetweenLooks);
     const struct {
         std::int64_t requestAt;
@@ -212,6 +222,25 @@ TEST_F(ExodusWindow, AStopWhileALinePlotIsPreparedEndsItWithinAPiece)
         EXPECT_LE(stop.ItemsAfterRequest(), s.itemsBetweenLooks);
         EXPECT_EQ(PlotWindow("TEMP")->windowTitle(), drawnTitle) << "the window keeps what it showed";
     }
+}
+
+// The line plot's reads of a time (the node positions for the zones'
+// order, then the variable's values) make their buffers off the window's
+// thread, a piece at a time: a stop in a buffer's first piece ends the
+// draw before the engine is asked, and the window keeps the plot it showed.
+TEST_F(ExodusWindow, AStopInAReadsBufferEndsTheDrawBeforeTheEngineIsAsked)
+{
+    constexpr int kZones = 30000;
+    UseMesh(ReversedLongLine(kZones), UnitSpacedNodes(kZones));
+    CountedPreparer preparer;
+    window.ShowWindow();
+    Select("TEMP(electron temperature)", 1);
+    ASSERT_NE(PlotWindow("TEMP"), nullptr);
+    const auto selectTime = [this](int time) { return [this, time] { Select("TEMP(electron temperature)", time); }; };
+    ExpectAStopInEachReadsBufferEndsTheDrawBeforeTheEngineIsAsked(
+        main.bridge, preparer, {{"GetHydroGridData", kZones + 1}, {"GetNetCDFHydroData", kZones}}, selectTime(2),
+        selectTime(1));
+    EXPECT_EQ(PlotWindow("TEMP")->GetTimeIndex(), 0) << "the window keeps the plot of the time it showed";
 }
 
 // Counts the times a window is raised.

@@ -6,6 +6,7 @@
 #include "display/image_contour_plot.h"
 #include "plot/color_bar.h"
 #include "tests/app/captured_warnings.h"
+#include "tests/display/buffered_reads.h"
 #include "tests/display/los_window_fixtures.h"
 #include "tests/display/stop_after_items.h"
 
@@ -315,8 +316,9 @@ TEST_F(LosWindow, TooManyZonesWarnOncePerShowAndLeaveTheTargetUnpainted)
     EXPECT_EQ(messages.texts.count(warning), 2);
 }
 
-// An unpainted target is its box: each time's draw looks once at each node's
-// position for it, and builds no vertices to throw away.
+// An unpainted target is its box: each time's draw makes the buffer of the
+// node positions it reads, then looks once at each node's position for the
+// box, and builds no vertices to throw away.
 TEST_F(LosWindow, AnUnpaintedTargetsDrawLooksOnceAtEachNode)
 {
     constexpr int kZones = 30001;
@@ -338,8 +340,29 @@ TEST_F(LosWindow, AnUnpaintedTargetsDrawLooksOnceAtEachNode)
         window.m_timesListView->setCurrentItem(TimeItem(window.m_timesListView, 2));
         EXPECT_TRUE(View()->IsLoaded());
         EXPECT_EQ(View()->GetUpperCorner().x(), c.positions.back());
-        EXPECT_EQ(drawn.Done(), kZones + 1);
+        EXPECT_EQ(drawn.Done(), 2 * (kZones + 1));
     }
+}
+
+// Each read of a time's draw (the node positions, then the painted
+// variable's values) makes its buffer of the mesh's size off the window's
+// thread, a piece at a time: a stop in its first piece ends the draw before
+// the engine is asked.
+TEST_F(LosWindow, AStopInAReadsBufferEndsTheDrawBeforeTheEngineIsAsked)
+{
+    constexpr int kZones = kMaxPaintedCells;
+    UseTarget(1, LongLine(kZones), LongLinePositions(kZones));
+    CountedPreparer preparer;
+    window.ShowWindow();
+    Choose("TEMP(electron temperature)", 1);
+    const auto chooseTime = [this](int time) {
+        return [this, time] { window.m_timesListView->setCurrentItem(TimeItem(window.m_timesListView, time)); };
+    };
+    ExpectAStopInEachReadsBufferEndsTheDrawBeforeTheEngineIsAsked(
+        main.bridge, preparer, {{"GetHydroGridData", kZones + 1}, {"GetNetCDFHydroData", kZones}}, chooseTime(3),
+        chooseTime(2));
+    EXPECT_EQ(window.m_timesListView->currentItem(), TimeItem(window.m_timesListView, 2))
+        << "a stopped draw leaves the time drawn chosen";
 }
 
 TEST_F(LosWindow, AVariableTheFileLacksIsNotReadAndTheTargetIsUnpainted)

@@ -65,14 +65,18 @@ inline void ExpectEndsWithinAPieceOfAStop(const MeshPass& pass)
 }
 
 // The draws' work runs at once, as without a preparer, and tells a stop
-// of its items done; a stop ends the work as a stopped read does.
+// of its items done; a stop ends the work as a stopped read does. Whether
+// such work runs tells what would run off the window's thread.
 class CountedPreparer {
 public:
     CountedPreparer()
     {
         SelectionDraws::InstallPreparer(
             [this](const std::function<void()>& work) {
+                preparing_ = true;
+                doneAtWorkStart_ = stop_ ? stop_->Done() : 0;
                 work();
+                preparing_ = false;
                 if (stop_ && stop_->RequestMade())
                     SelectionDraws::MarkReadStopped();
                 return !(stop_ && stop_->RequestMade());
@@ -88,9 +92,14 @@ public:
         stop_ = std::make_unique<StopAfterItems>(requestAt);
         return *stop_;
     }
+    bool Preparing() const { return preparing_; }
+    // The items the work that runs has told its stop of so far.
+    std::int64_t ItemsDoneInWork() const { return stop_ ? stop_->Done() - doneAtWorkStart_ : 0; }
 
 private:
     std::unique_ptr<StopAfterItems> stop_;
+    bool preparing_ = false;
+    std::int64_t doneAtWorkStart_ = 0;
 };
 
 }  // namespace didevod::test

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +25,18 @@ public:
     explicit HookGuard(engine_allocation_failure_hook hook) { set_engine_allocation_failure_hook(hook); }
     ~HookGuard() { set_engine_allocation_failure_hook(nullptr); }
 };
+
+std::size_t page_bytes() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
+
+// The pages holding `array`'s elements that the process has in memory.
+std::int64_t resident_pages(const engine_array<double, 1>& array) {
+    const std::uintptr_t page = page_bytes();
+    const auto first = reinterpret_cast<std::uintptr_t>(array.data()) / page * page;
+    const auto end = reinterpret_cast<std::uintptr_t>(array.data() + array.size());
+    std::vector<unsigned char> in_memory((end - first + page - 1) / page);
+    EXPECT_EQ(mincore(reinterpret_cast<void*>(first), end - first, in_memory.data()), 0);
+    return std::count_if(in_memory.begin(), in_memory.end(), [](unsigned char p) { return (p & 1) != 0; });
+}
 
 TEST(EngineArray, StoresFirstIndexFastest) {
     engine_array<double, 4> array;
@@ -123,6 +140,26 @@ TEST(EngineArray, AllocateFilledGivesEveryElementTheValue) {
     EXPECT_EQ(small.size(), 0);
     ASSERT_TRUE(small.allocate_filled("small", -9, 5));
     for (std::int32_t value : small) EXPECT_EQ(value, -9);
+}
+
+// A large zero fill writes none of the array's pages: they come zeroed and
+// are touched where the array's user writes, as many as it writes. Arrays of
+// its size filled, written and released before it must not change that (the
+// heap would hand their blocks back, to be cleared whole).
+TEST(EngineArray, ALargeZeroFillTouchesOnlyThePagesItsUserWrites) {
+    const auto page_values = static_cast<std::int32_t>(page_bytes() / sizeof(double));
+    constexpr std::int32_t values = 2 * 1024 * 1024;  // 16 MB
+    constexpr std::int32_t written_every = 10;        // pages
+    const std::int64_t pages_written = (values + page_values * written_every - 1) / (page_values * written_every);
+    engine_array<double, 1> array;
+    for (int round = 1; round <= 4; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(array.allocate_filled("zeroed", 0.0, values));
+        EXPECT_LE(resident_pages(array), 1) << "the storage's own first page, which it opens";
+        for (std::int32_t i = 1; i <= values; i += page_values * written_every) array(i) = 1.0;
+        EXPECT_LE(resident_pages(array), pages_written + 2);
+        EXPECT_EQ(std::count(array.begin(), array.end(), 0.0), values - pages_written);
+    }
 }
 
 TEST(EngineArrayView, FollowsItsTargetThroughReallocation) {
