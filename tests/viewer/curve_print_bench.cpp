@@ -13,6 +13,14 @@
 // On the Release build, on an X display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build-rel/tests/viewer/viewer_bench
 //       --benchmark_filter=CurvePrintedToPdf
+//
+// With symbols, measured at a load of 14-19 (before: through the feedback
+// pass) and 15-20 (after: stamped from the page's cut):
+//   curve     print hold          PDF
+//   rising    0.456 s -> 0.106 s  94.9 KB, the symbols of the cut's points
+//                                 alone -> 17.1 KB, every point's
+//   scatter   18.3 s -> 0.101 s   none ("Not enough room in buffer to
+//                                 print.") -> 15.0 KB
 
 #include "plot/blocking_calls.h"
 #include "plot/graph_menus.h"

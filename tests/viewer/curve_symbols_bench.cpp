@@ -4,8 +4,9 @@
 // of its segments (1), with its symbols shown or not (second argument 1
 // or 0), of the kind the third argument names (0 the filled circle, 4 its
 // outline), keeping its vertices for a shaded region or not (fourth
-// argument 1 or 0), a symbol every so many points (fifth argument). Reported, each the longest the window's thread was
-// held at once (window_thread_holds.h): a paint of the graph
+// argument 1 or 0), a symbol every so many points (fifth argument).
+// Reported, each the longest the window's thread was held at once
+// (window_thread_holds.h): a paint of the graph
 // ("paint_hold_s"), a click of its "Data" mode with the picked point's
 // values shown ("click_hold_s") and a move of its cross-hair with the pick
 // it makes ("crosshair_hold_s"); and the process's peak resident memory
@@ -15,6 +16,13 @@
 // On the Release build, on an X display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build-rel/tests/viewer/viewer_bench
 //       --benchmark_filter=CurveWithSymbols
+//
+// A symbol every 10 points, measured at a load of 14-19 (before: symbols
+// drawn through every point at every paint) and 15-20 (after: stamped
+// from the grid of the cut):
+//   curve     click hold        cross-hair hold   points a paint reads
+//   rising    14.2 s -> 0.057 s 17.2 s -> 0.033 s 10,001,200 -> 1,200
+//   scatter   32.2 s -> 0.121 s 25.9 s -> 0.159 s 10,000,000 -> 0
 
 #include "plot/graph_layer.h"
 #include "plot/graph_tool_bars.h"
