@@ -56,6 +56,7 @@ public:
             ++values_;
             recut_.start();
         });
+        connect(plot, &VPlotData::SymbolIntervalChanged, &recut_, qOverload<>(&QTimer::start));
         graph->installEventFilter(this);
     }
 
@@ -69,6 +70,9 @@ public:
 
     ResolutionKeeper(const ResolutionKeeper&) = delete;
     ResolutionKeeper& operator=(const ResolutionKeeper&) = delete;
+
+    // A cut is asked for once the window's thread is free.
+    void AskCutSoon() { recut_.start(); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -102,7 +106,7 @@ private:
             pointsChanged_ = true;
             return;
         }
-        const CurveResolution resolution = GraphCurveResolution(*graph_, false);
+        const CurveResolution resolution = PlotCurveResolution(*graph_, *plot_, false);
         if (resolution.columns <= 0 || (resolution == latest_ && !pointsChanged_))
             return;
         if (pointsChanged_)
@@ -188,9 +192,15 @@ std::optional<FirstCut> FirstCutAt(const DoubleArray& x, const DoubleArray& y, c
 
 void KeepAtGraphResolution(VGLGraphWidget* graph, VPlotData* plot, FirstCut cut)
 {
+    // A first cut made before the plot had its symbols' interval places
+    // other symbols than the plot draws.
+    const bool otherSymbols = cut.drawn.grid != nullptr &&
+                              cut.drawn.grid->symbolInterval != SymbolCount::SymbolStep(plot->GetSymbolInterval());
     plot->SetDrawnPoints(std::move(cut.drawn.points), std::move(cut.drawn.breaks), std::move(cut.drawn.image),
                         std::move(cut.drawn.grid));
-    new ResolutionKeeper(graph, plot, std::move(cut.points));
+    auto* keeper = new ResolutionKeeper(graph, plot, std::move(cut.points));
+    if (otherSymbols)
+        keeper->AskCutSoon();
 }
 
 void WaitUntilCutAtGraphResolution(VPlotData& plot)

@@ -53,23 +53,29 @@ private:
     const CurvePointGrid& grid_;
 };
 
-// Marks the cells the points lie in, and whether every point the axes show
-// lies in one; with `counts`, counts the points of cell c in counts[c + 1].
-// False once the stop is seen.
+// Marks the cells the points with a symbol lie in, and whether every point
+// the axes show lies in one, and every one with a symbol; with `counts`,
+// counts every point of cell c in counts[c + 1]. False once the stop is
+// seen.
 bool MarkCells(std::span<const double> x, std::span<const double> y, CurvePointGrid& grid, CutLooks& looks,
                std::vector<int>* counts)
 {
     const GridCells cells(grid);
+    SymbolCount symbols(grid.symbolInterval);
     for (std::size_t i = 0; i < x.size(); ++i) {
         if (looks.Stopped())
             return false;
+        // As a drawing pass tells the points that get a symbol.
+        const bool symbol = symbols.Next(grid.x.Accepts(x[i]) && grid.y.Accepts(y[i]));
         const std::int64_t cell = cells.Of(x[i], y[i]);
         if (cell >= 0) {
-            grid.occupied[std::size_t(cell)] = 1;
+            if (symbol)
+                grid.occupied[std::size_t(cell)] = 1;
             if (counts != nullptr)
                 ++(*counts)[std::size_t(cell) + 1];
         } else if (cell == -2) {
             grid.everyPointInACell = false;
+            grid.everySymbolInACell = grid.everySymbolInACell && !symbol;
         }
     }
     return true;
@@ -114,12 +120,13 @@ std::pair<int, int> CellsAlong(double low, double high, const AxisFrame& frame, 
 
 std::shared_ptr<const CurvePointGrid> MakeCurvePointGrid(std::span<const double> x, std::span<const double> y,
                                                          const AxisFrame& xFrame, const AxisFrame& yFrame,
-                                                         int columns, int rows, bool listPoints,
+                                                         int columns, int rows, int symbolInterval, bool listPoints,
                                                          const CutStop& stop)
 {
     auto grid = std::make_shared<CurvePointGrid>();
     grid->x = xFrame;
     grid->y = yFrame;
+    grid->symbolInterval = SymbolCount::SymbolStep(symbolInterval);
     grid->columns = std::max(columns, 1);
     grid->rows = std::max(rows, 1);
     const std::size_t count = std::min(x.size(), y.size());

@@ -35,10 +35,16 @@ struct CurvePointGrid {
     // The curve's points when the grid was made: a grid of other points
     // than the plot's is of no use.
     int pointCount = 0;
-    // Whether every point the axes show lies in a cell.
+    // The plot's symbols, one every so many points (SymbolCount): the
+    // points whose cells are occupied. A grid of another interval than the
+    // plot's does not place its symbols.
+    int symbolInterval = 1;
+    // Whether every point the axes show lies in a cell, and every point
+    // with a symbol.
     bool everyPointInACell = true;
+    bool everySymbolInACell = true;
     // A byte a cell, column by column from the margin's first: 1 where a
-    // point lies.
+    // point with a symbol lies.
     std::vector<std::uint8_t> occupied;
     // When made with the points: the points of cell c, ascending, are
     // points[cellStarts[c] ... cellStarts[c + 1]).
@@ -51,11 +57,12 @@ struct CurvePointGrid {
 };
 
 // The grid of the points (x[i], y[i]) over a box of columns x rows pixels
-// (each at least 1) framed by x and y; with their points listed when
-// `listPoints`. Null once `stop` is seen.
+// (each at least 1) framed by x and y, its cells occupied by the points with
+// a symbol at `symbolInterval`; with every point listed when `listPoints`.
+// Null once `stop` is seen.
 std::shared_ptr<const CurvePointGrid> MakeCurvePointGrid(std::span<const double> x, std::span<const double> y,
                                                          const AxisFrame& xFrame, const AxisFrame& yFrame,
-                                                         int columns, int rows, bool listPoints,
+                                                         int columns, int rows, int symbolInterval, bool listPoints,
                                                          const CutStop& stop = CutStop());
 
 // Whether the grid can stand for a plot of `pointCount` points drawn on

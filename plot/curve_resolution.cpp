@@ -4,6 +4,7 @@
 #include "plot/graph_layer.h"
 #include "plot/graph_widget.h"
 #include "plot/missing_value.h"
+#include "plot/plot_data.h"
 
 #include <QScreen>
 
@@ -611,9 +612,8 @@ std::optional<AxisFrame> GridFrame(std::span<const double> values, double least,
     return AxisFrame{shown.from - half, shown.to + half, logarithmic};
 }
 
-// The grid of the curve's points at the resolution, its points listed
-// when `listPoints`; null when the cut is stopped (an empty grid when the
-// axes show none of its points).
+}  // namespace
+
 std::shared_ptr<const CurvePointGrid> GridAtResolution(std::span<const double> x, std::span<const double> y,
                                                        const CurveResolution& resolution, bool listPoints,
                                                        const CutStop& stop)
@@ -630,11 +630,9 @@ std::shared_ptr<const CurvePointGrid> GridAtResolution(std::span<const double> x
     const int rows = resolution.rows > 0 ? resolution.rows : resolution.columns;
     return MakeCurvePointGrid(x, y, across.value_or(AxisFrame{0.0, 1.0, resolution.logarithmic}),
                               up.value_or(AxisFrame{0.0, 1.0, resolution.yLogarithmic}),
-                              ImagePixels(resolution.columns, resolution), ImagePixels(rows, resolution), listPoints,
-                              stop);
+                              ImagePixels(resolution.columns, resolution), ImagePixels(rows, resolution),
+                              resolution.symbolInterval, listPoints, stop);
 }
-
-}  // namespace
 
 PointsDrawn<std::size_t> PointsAtResolution(std::span<const double> x, std::span<const double> y,
                                             const CurveResolution& resolution, const CutStop& stop)
@@ -764,5 +762,12 @@ CurveResolution GraphCurveResolution(const VGLGraphWidget& graph, bool whole)
         resolution.yLeast = y.GetMin();
         resolution.yMost = y.GetMax();
     }
+    return resolution;
+}
+
+CurveResolution PlotCurveResolution(const VGLGraphWidget& graph, const VPlotData& plot, bool whole)
+{
+    CurveResolution resolution = GraphCurveResolution(graph, whole);
+    resolution.symbolInterval = SymbolCount::SymbolStep(plot.GetSymbolInterval());
     return resolution;
 }

@@ -41,6 +41,7 @@
 #include <vector>
 
 class VGLGraphWidget;
+class VPlotData;
 
 // How a graph shows its curves: its x axis, and its y axis.
 struct CurveResolution {
@@ -58,6 +59,9 @@ struct CurveResolution {
     // graph's size is known need not make one of the widest screen's
     // (hundreds of megabytes at 8192 x 8192). 0: the columns and rows.
     int mostImageSide = 0;
+    // The plot's symbols, one every so many points: those the cut's grid
+    // places (plot/curve_point_grid.h).
+    int symbolInterval = 1;
 
     bool operator==(const CurveResolution&) const = default;
 };
@@ -66,6 +70,8 @@ struct CurveResolution {
 // the rows up it (the screen's while it is not laid out), and the ranges it
 // shows unless `whole`.
 CurveResolution GraphCurveResolution(const VGLGraphWidget& graph, bool whole);
+// The same for a plot of the graph: with the interval of its symbols.
+CurveResolution PlotCurveResolution(const VGLGraphWidget& graph, const VPlotData& plot, bool whole);
 
 // The points kept a pixel column at most, on average over the columns.
 inline constexpr std::size_t kMostKeptAColumn = 128;
@@ -113,6 +119,13 @@ PointsDrawn<int> DrawnPointsAtResolution(std::span<const double> x, std::span<co
                                          const CutStop& stop = CutStop());
 PointsDrawn<int> DrawnPointsAtResolution(const Curve& curve, const CurveResolution& resolution,
                                          const CutStop& stop = CutStop());
+
+// The grid of the curve's points at the resolution, its cells occupied by
+// those with a symbol, its points listed when `listPoints`; null when the
+// cut is stopped (an empty grid when the axes show none of its points).
+std::shared_ptr<const CurvePointGrid> GridAtResolution(std::span<const double> x, std::span<const double> y,
+                                                       const CurveResolution& resolution, bool listPoints,
+                                                       const CutStop& stop = CutStop());
 
 // The points of the curve the graph draws, in their order, a missing value
 // between two that are not joined: the curve itself when it draws every

@@ -26,8 +26,6 @@ constexpr int kPointFloats = 1 + kVertexFloats;
 constexpr int kLineFloats = 1 + 2 * kVertexFloats;
 // A printed line is at least this many inches wide.
 constexpr double kThinnestLineInches = 0.01;
-// Width of the outline of the outlined symbol kinds, in page pixels.
-constexpr int kOutlineWidth = 4;
 constexpr int kLastFilledSymbol = 3;
 
 // A float of the buffer as an integer; a value no integer holds gives -1,
@@ -48,6 +46,11 @@ int Rounded(double v)
 QPoint RoundedPagePixel(const ReplayPage& page, double windowX, double windowY)
 {
     return QPoint(Rounded(windowX * page.scaleX), int(page.height) - Rounded(windowY * page.scaleY));
+}
+
+double PrintedSymbolSize(const ReplayPage& page, double size)
+{
+    return (page.scaleX + page.scaleY) / 2.0 * size;
 }
 
 int PrintedLineWidth(const ReplayPage& page, float width)
@@ -198,7 +201,7 @@ private:
             return;
         }
         pointKind_ = found->kind;
-        pointSize_ = (page_.scaleX + page_.scaleY) / 2.0 * found->size;
+        pointSize_ = PrintedSymbolSize(page_, found->size);
     }
 
     // The text of the record at the anchor point that follows, if any. The
@@ -335,7 +338,7 @@ void PainterFeedbackSurface::DrawSymbol(int kind, int size, const QPointF& centr
 {
     painter_.save();
     if (kind > kLastFilledSymbol) {
-        painter_.setPen(QPen(color, kOutlineWidth));
+        painter_.setPen(QPen(color, kPrintedOutlineWidth));
         painter_.setBrush(Qt::NoBrush);
     } else {
         painter_.setPen(Qt::NoPen);

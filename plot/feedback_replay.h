@@ -70,6 +70,10 @@ struct ReplayPage {
 QPoint RoundedPagePixel(const ReplayPage& page, double windowX, double windowY);
 // The printed width, in page pixels, of a line `width` window pixels wide.
 int PrintedLineWidth(const ReplayPage& page, float width);
+// The printed size, in page pixels, of a symbol `size` window pixels wide.
+double PrintedSymbolSize(const ReplayPage& page, double size);
+// The width of the outline of the outlined symbol kinds, in page pixels.
+inline constexpr int kPrintedOutlineWidth = 4;
 
 // Which token kinds are drawn.
 struct ReplaySwitches {

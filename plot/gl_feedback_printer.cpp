@@ -31,6 +31,9 @@ void PassMarker(GLfloat marker, int id)
     glPassThrough(GLfloat(id));
 }
 
+// Paintings begun on a print device, in this process.
+std::uint64_t paintingsBegun = 0;
+
 }  // namespace
 
 GLFeedbackPrinter::GLFeedbackPrinter(int bufferSize, QWidget* widget)
@@ -41,8 +44,17 @@ GLFeedbackPrinter::GLFeedbackPrinter(int bufferSize, QWidget* widget)
 
 GLFeedbackPrinter::~GLFeedbackPrinter()
 {
-    // The painter ends before its device goes; a job not finished writes
-    // no file.
+    AbandonPrinter();
+}
+
+void GLFeedbackPrinter::AbandonPrinter()
+{
+    // Aborted while the painter is active: a printer's engine sends what
+    // was painted once the painter ends.
+    if (painter_ != nullptr && job_ != nullptr) {
+        job_->Abandon();
+    }
+    // The painter ends before its device goes.
     painter_.reset();
     job_.reset();
 }
@@ -114,44 +126,64 @@ void GLFeedbackPrinter::Replay(const ReplayPage& page, FeedbackSurface& surface)
 
 QPainter* GLFeedbackPrinter::StartPrinter(QPrinter& printer)
 {
+    return PreparePrinter(printer) ? StartPainting() : nullptr;
+}
+
+bool GLFeedbackPrinter::PreparePrinter(QPrinter& printer)
+{
     if (widget_ == nullptr) {
-        return nullptr;
+        return false;
     }
-    painter_.reset();
-    job_.reset();
+    AbandonPrinter();
     if (!target_->Prepare(printer, widget_)) {
-        return nullptr;
+        return false;
     }
     job_ = std::make_unique<PrintJob>(printer);
-    QPagedPaintDevice* device = job_->Device();
-    if (device == nullptr) {
-        return nullptr;
-    }
-    auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(device) || !painter->isActive()) {
-        return nullptr;
-    }
-    // The feedback buffer holds device pixels of the widget.
+    const QPagedPaintDevice* device = job_->Device();
+    // The feedback buffer holds device pixels of the widget, fitted to the
+    // page's pixels, which a painter's viewport spans.
     const double ratio = widget_->devicePixelRatioF();
     const QSizeF widgetPixels = QSizeF(widget_->size()) * ratio;
-    const QRect viewport = painter->viewport();
-    const QSize fitted = widgetPixels.toSize().scaled(viewport.size(), Qt::KeepAspectRatio);
+    const QSize fitted =
+        device != nullptr ? widgetPixels.toSize().scaled(QSize(device->width(), device->height()), Qt::KeepAspectRatio)
+                          : QSize();
     if (fitted.isEmpty() || widgetPixels.isEmpty()) {
-        return nullptr;
+        return false;
     }
-    painter->setViewport(viewport.x(), viewport.y(), fitted.width(), fitted.height());
-    painter->setWindow(viewport.x(), viewport.y(), fitted.width(), fitted.height());
     ReplayPage page;
     page.scaleX = fitted.width() / widgetPixels.width();
     page.scaleY = fitted.height() / widgetPixels.height();
     page.fontScale = double(widget_->logicalDpiY()) / device->logicalDpiY() * page.scaleY;
     page.printerDpiX = device->logicalDpiX();
     page.height = fitted.height();
-    PainterFeedbackSurface surface(*painter);
-    Replay(page, surface);
     page_ = page;
+    fitted_ = fitted;
+    return true;
+}
+
+QPainter* GLFeedbackPrinter::StartPainting()
+{
+    QPagedPaintDevice* device = job_ != nullptr ? job_->Device() : nullptr;
+    if (device == nullptr) {
+        return nullptr;
+    }
+    auto painter = std::make_unique<QPainter>();
+    ++paintingsBegun;
+    if (!painter->begin(device) || !painter->isActive()) {
+        return nullptr;
+    }
+    const QRect viewport = painter->viewport();
+    painter->setViewport(viewport.x(), viewport.y(), fitted_.width(), fitted_.height());
+    painter->setWindow(viewport.x(), viewport.y(), fitted_.width(), fitted_.height());
+    PainterFeedbackSurface surface(*painter);
+    Replay(page_, surface);
     painter_ = std::move(painter);
     return painter_.get();
+}
+
+std::uint64_t GLFeedbackPrinter::PaintingsBegun()
+{
+    return paintingsBegun;
 }
 
 QString GLFeedbackPrinter::FinishPrinter()

@@ -15,12 +15,15 @@
 // feedback pass, store the pass's value count (negative when the buffer
 // overflowed), then StartPrinter on the QPrinter to print with, which must
 // outlive the job. The printer owns the buffer, the records and the
-// painter; the painter ends the job when the printer is deleted.
+// painter; a job not finished when the printer is deleted is abandoned.
 
 #include "plot/feedback_replay.h"
 
 #include <QFont>
+#include <QSize>
 #include <QString>
+
+#include <cstdint>
 
 #include <memory>
 #include <vector>
@@ -56,11 +59,21 @@ public:
     // its aspect ratio. Returns the painter for further drawing, or null
     // when the job was cancelled or the painter could not start. The
     // QPrinter keeps what the target set, for the caller's next job.
-    virtual QPainter* StartPrinter(QPrinter& printer);
+    QPainter* StartPrinter(QPrinter& printer);
+    // StartPrinter in two steps, for work that needs the page before
+    // anything is painted: the job and its page (GetPage), nothing painted
+    // yet, so that a job given up now sends nothing to a printer (false
+    // when cancelled or no page can be had); then the painter.
+    bool PreparePrinter(QPrinter& printer);
+    QPainter* StartPainting();
     // Ends the painting StartPrinter started and completes the job (a PDF
     // file written, print_job.h); the job's failure, empty when it printed
     // or was cancelled.
     QString FinishPrinter();
+    // Ends the painting StartPrinter started without completing the job:
+    // no file written, and nothing sent to a printer. So does the
+    // printer's end with the job unfinished.
+    void AbandonPrinter();
     void SetPrintTarget(std::unique_ptr<PrintTarget> target);
 
     // The number of values the feedback pass produced; at most the buffer
@@ -72,6 +85,9 @@ public:
     void Replay(const ReplayPage& page, FeedbackSurface& surface) const;
     // The page StartPrinter replayed onto.
     const ReplayPage& GetPage() const { return page_; }
+    // The paintings begun on a print device in this process, for those who
+    // check that a job given up painted nothing.
+    static std::uint64_t PaintingsBegun();
 
     // A new buffer of bufferSize floats, declared as the GL_3D_COLOR
     // feedback buffer of the widget's GL context when the widget is an
@@ -96,6 +112,7 @@ private:
     std::vector<float> buffer_;
     ReplaySwitches switches_;
     ReplayPage page_;
+    QSize fitted_;  // the widget's pixels fitted to the page's
     FeedbackRecords records_;
     std::unique_ptr<PrintTarget> target_;
 };

@@ -142,14 +142,17 @@ void VMenuFile::PrintFeedback(bool vectorPrintable)
         ShowPlotMessage(QStringLiteral("Not enough room in buffer to print."), graph);
     } else if (count == 0) {
         ShowPlotMessage(QStringLiteral("OpenGL error, cannot print."), graph);
-    } else {
-        painter = printer->StartPrinter(Printer());
-    }
-    if (painter != nullptr && largeCurves && !largeCurves->Empty()) {
-        // Cancelled: the job goes unfinished, and a PDF file is not written.
-        if (!largeCurves->Cut(printer->GetPage(), graph)) {
+    } else if (printer->PreparePrinter(Printer())) {
+        // The large curves are cut for the page before anything is painted
+        // on it: cancelled, the job is given up, no PDF file written and
+        // nothing sent to a printer.
+        if (largeCurves && !largeCurves->Empty() && !largeCurves->Cut(printer->GetPage(), graph)) {
+            printer->AbandonPrinter();
             return;
         }
+        painter = printer->StartPainting();
+    }
+    if (painter != nullptr && largeCurves && !largeCurves->Empty()) {
         largeCurves->Print(*painter, printer->GetPage());
     }
     if (painter != nullptr && !vectorPrintable) {

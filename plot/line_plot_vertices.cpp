@@ -53,18 +53,12 @@ PlotVertices NormalizePlotPoints(const DoubleArray& x, const DoubleArray& y, int
 
 std::vector<int> SymbolIndices(const std::vector<bool>& drawable, int interval)
 {
-    const int step = interval < 1 ? 1 : interval;
+    SymbolCount symbols(interval);
     std::vector<int> indices;
-    int count = 0;
     for (std::size_t i = 0; i < drawable.size(); ++i) {
-        const bool atMultiple = count % step == 0;
-        if (atMultiple && !drawable[i]) {
-            continue;
-        }
-        if (atMultiple) {
+        if (symbols.Next(drawable[i])) {
             indices.push_back(int(i));
         }
-        ++count;
     }
     return indices;
 }

@@ -41,8 +41,31 @@ struct PlotVertices {
 PlotVertices NormalizePlotPoints(const DoubleArray& x, const DoubleArray& y, int n, const AxisFrame& xFrame,
                                  const AxisFrame& yFrame);
 
-// The points that get a symbol: counting points from 0, those whose count
-// is a multiple of the interval (an interval below 1 counts as 1); a point
-// that cannot be drawn at a multiple does not use up the count, so the next
-// point takes its place.
+// Which points get a symbol, told one point after another from the first:
+// counting points from 0, those whose count is a multiple of the interval
+// (an interval below 1 counts as 1); a point that cannot be drawn at a
+// multiple does not use up the count, so the next point takes its place.
+class SymbolCount {
+public:
+    explicit SymbolCount(int interval) : step_(SymbolStep(interval)) {}
+
+    // The interval a plot's setting stands for.
+    static int SymbolStep(int interval) { return interval < 1 ? 1 : interval; }
+    // Whether the next point gets one.
+    bool Next(bool drawable)
+    {
+        const bool atMultiple = count_ % step_ == 0;
+        if (atMultiple && !drawable) {
+            return false;
+        }
+        ++count_;
+        return atMultiple;
+    }
+
+private:
+    int step_;
+    long long count_ = 0;
+};
+
+// The points that get a symbol (SymbolCount), ascending.
 std::vector<int> SymbolIndices(const std::vector<bool>& drawable, int interval);

@@ -1,6 +1,8 @@
 #include "plot/page_resolution_curves.h"
 
 #include "plot/axis.h"
+#include "plot/curve_point_grid.h"
+#include "plot/curve_point_grid_symbols.h"
 #include "plot/double_array.h"
 #include "plot/feedback_replay.h"
 #include "plot/gl_projection.h"
@@ -106,6 +108,73 @@ double BoxFraction(const AxisFrame& frame, double value)
     return frame.Normalize(value) + 0.5;
 }
 
+// A plot's symbols as the page prints them (PainterFeedbackSurface), and
+// the page's pixels a pixel of the cut spans.
+struct PageSymbols {
+    int kind = 0;
+    int size = 0;
+    double cutPixelWidth = 1.0;
+    double cutPixelHeight = 1.0;
+};
+
+// The symbol in the cut's pixels: one covered where the printed symbol inks
+// a page pixel of it, the symbol about the middle of the middle one.
+SymbolPixels PageSymbolPixels(const PageSymbols& symbols)
+{
+    // Room for the symbol and its outline's width, and a pixel about.
+    const double reach = symbols.size + kPrintedOutlineWidth;
+    const int cells = int(std::ceil(reach / std::min(symbols.cutPixelWidth, symbols.cutPixelHeight))) + 1;
+    const int side = 2 * cells + 1;
+    QImage page(int(std::ceil(side * symbols.cutPixelWidth)), int(std::ceil(side * symbols.cutPixelHeight)),
+                QImage::Format_ARGB32);
+    if (page.isNull()) {
+        return {};
+    }
+    page.fill(Qt::transparent);
+    {
+        QPainter painter(&page);
+        PainterFeedbackSurface surface(painter);
+        surface.DrawSymbol(symbols.kind, symbols.size,
+                           QPointF((cells + 0.5) * symbols.cutPixelWidth, (cells + 0.5) * symbols.cutPixelHeight),
+                           Qt::black);
+    }
+    SymbolPixels pixels{side, side, cells, cells, std::vector<unsigned char>(std::size_t(side) * std::size_t(side), 0)};
+    for (int y = 0; y < page.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+        for (int x = 0; x < page.width(); ++x) {
+            const int column = std::min(int((x + 0.5) / symbols.cutPixelWidth), side - 1);
+            const int row = side - 1 - std::min(int((y + 0.5) / symbols.cutPixelHeight), side - 1);
+            if (qAlpha(line[x]) != 0) {
+                pixels.covered[std::size_t(row) * std::size_t(side) + std::size_t(column)] = 1;
+            }
+        }
+    }
+    return pixels;
+}
+
+struct StampedPageSymbols {
+    QImage image;
+    CurveImageFrame frame;
+    std::size_t stamped = 0;
+    bool stopped = false;
+};
+
+// The symbols of the curve's points stamped at the cut's pixels where a
+// point with a symbol lies, in the colour, rows downwards as a page's are;
+// none, stopped, once the stop is seen.
+StampedPageSymbols StampPageSymbols(std::span<const double> x, std::span<const double> y,
+                                    const CurveResolution& resolution, const PageSymbols& symbols,
+                                    const QColor& colour, const std::atomic<bool>& stop)
+{
+    const std::shared_ptr<const CurvePointGrid> grid = GridAtResolution(x, y, resolution, false, CutStop(stop));
+    if (grid == nullptr) {
+        return StampedPageSymbols{{}, {}, 0, stop.load()};
+    }
+    const std::shared_ptr<const CurveImage> stamped = StampSymbols(*grid, PageSymbolPixels(symbols));
+    const auto occupied = std::count(grid->occupied.begin(), grid->occupied.end(), std::uint8_t{1});
+    return StampedPageSymbols{PageImage(*stamped, colour), stamped->frame, std::size_t(occupied), false};
+}
+
 }  // namespace
 
 PageResolutionCurves::PageResolutionCurves(VGLGraphWidget& graph) : graph_(graph)
@@ -117,12 +186,11 @@ PageResolutionCurves::PageResolutionCurves(VGLGraphWidget& graph) : graph_(graph
         }
         for (const int id : layer->GetPlotIds()) {
             auto* plot = qobject_cast<VPlotData*>(graph.FindPlot(id));
-            if (plot == nullptr || !plot->IsVisible() || plot->GetSymbolsShown() ||
-                plot->GetPairCount() <= kMostPointsPrintedWhole) {
+            if (plot == nullptr || !plot->IsVisible() || plot->GetPairCount() <= kMostPointsPrintedWhole) {
                 continue;
             }
             if (const std::optional<QRectF> box = AxesBoxInWindow(graph, *layer)) {
-                curves_.push_back(PageCurve{plot, *box, {}, {}});
+                curves_.push_back(PageCurve{plot, *box, {}, {}, {}, {}, 0});
             }
         }
     }
@@ -154,6 +222,7 @@ bool PageResolutionCurves::Cut(const ReplayPage& page, QWidget* parent)
         DoubleArray y;
         std::size_t count = 0;
         QColor colour;
+        std::optional<PageSymbols> symbols;
     };
     std::vector<Asked> asked;
     for (const PageCurve& curve : curves_) {
@@ -168,7 +237,13 @@ bool PageResolutionCurves::Cut(const ReplayPage& page, QWidget* parent)
         const int columns = int(std::ceil(box.width() / line));
         const int rows = int(std::ceil(box.height() / line));
         asked.push_back(Asked{PageResolution(*curve.plot, columns, rows), x, y, std::size_t(std::max(count, 0)),
-                              curve.plot->GetColor()});
+                              curve.plot->GetColor(), std::nullopt});
+        if (curve.plot->GetSymbolsShown()) {
+            asked.back().resolution.symbolInterval = SymbolCount::SymbolStep(curve.plot->GetSymbolInterval());
+            asked.back().symbols =
+                PageSymbols{curve.plot->GetSymbolKind(), int(PrintedSymbolSize(page, int(curve.plot->GetSymbolSize()))),
+                            box.width() / columns, box.height() / rows};
+        }
     }
     std::atomic<bool> stop{false};
     std::thread::id cutOn;
@@ -185,14 +260,25 @@ bool PageResolutionCurves::Cut(const ReplayPage& page, QWidget* parent)
             if (curves_[i].drawn.image != nullptr && !curves_[i].drawn.stopped) {
                 curves_[i].image = PageImage(*curves_[i].drawn.image, curve.colour);
             }
+            if (curve.symbols && !curves_[i].drawn.stopped) {
+                StampedPageSymbols stamped =
+                    StampPageSymbols(x, y, curve.resolution, *curve.symbols, curve.colour, stop);
+                curves_[i].drawn.stopped = stamped.stopped;
+                curves_[i].symbols = std::move(stamped.image);
+                curves_[i].symbolsFrame = stamped.frame;
+                curves_[i].symbolsStamped = stamped.stamped;
+            }
         }
     };
     if (RunWithProgress(parent, work) != WorkOutcome::Finished) {
         return false;
     }
-    work_ = PageCurvesWork{curves_.size(), 0, 0, 0, cutOn};
+    work_ = PageCurvesWork{curves_.size(), 0, 0, 0, 0, 0, cutOn};
     for (const Asked& curve : asked) {
         work_.cutColumns += std::size_t(curve.resolution.columns);
+    }
+    for (const PageCurve& curve : curves_) {
+        work_.symbolsStamped += curve.symbolsStamped;
     }
     return std::none_of(curves_.begin(), curves_.end(), [](const PageCurve& curve) { return curve.drawn.stopped; });
 }
@@ -207,24 +293,34 @@ void PageResolutionCurves::Print(QPainter& painter, const ReplayPage& page)
         painter.save();
         painter.setClipRect(box);
         if (curve.drawn.image != nullptr) {
-            const CurveImageFrame& frame = curve.drawn.image->frame;
-            const AxisFrame x = AxisFrame::Of(*curve.plot->GetLayer()->GetAxis(0));
-            const AxisFrame y = AxisFrame::Of(*curve.plot->GetLayer()->GetAxis(1));
-            if (x.Accepts(frame.xLeast) && x.Accepts(frame.xMost) && y.Accepts(frame.yLeast) &&
-                y.Accepts(frame.yMost) && !curve.image.isNull()) {
-                const QPointF from(box.left() + BoxFraction(x, frame.xLeast) * box.width(),
-                                   box.bottom() - BoxFraction(y, frame.yMost) * box.height());
-                const QPointF to(box.left() + BoxFraction(x, frame.xMost) * box.width(),
-                                 box.bottom() - BoxFraction(y, frame.yLeast) * box.height());
-                painter.drawImage(QRectF(from, to), curve.image);
-                work_.imagePixels += std::size_t(curve.image.width()) * std::size_t(curve.image.height());
-            }
+            PrintImage(painter, curve, box, curve.drawn.image->frame, curve.image);
         } else {
             PrintPoints(painter, curve, page);
+        }
+        if (PrintImage(painter, curve, box, curve.symbolsFrame, curve.symbols)) {
+            work_.symbolPixels += std::size_t(curve.symbols.width()) * std::size_t(curve.symbols.height());
         }
         painter.restore();
     }
     lastWork = work_;
+}
+
+bool PageResolutionCurves::PrintImage(QPainter& painter, const PageCurve& curve, const QRectF& box,
+                                      const CurveImageFrame& frame, const QImage& image)
+{
+    const AxisFrame x = AxisFrame::Of(*curve.plot->GetLayer()->GetAxis(0));
+    const AxisFrame y = AxisFrame::Of(*curve.plot->GetLayer()->GetAxis(1));
+    if (image.isNull() || !x.Accepts(frame.xLeast) || !x.Accepts(frame.xMost) || !y.Accepts(frame.yLeast) ||
+        !y.Accepts(frame.yMost)) {
+        return false;
+    }
+    const QPointF from(box.left() + BoxFraction(x, frame.xLeast) * box.width(),
+                       box.bottom() - BoxFraction(y, frame.yMost) * box.height());
+    const QPointF to(box.left() + BoxFraction(x, frame.xMost) * box.width(),
+                     box.bottom() - BoxFraction(y, frame.yLeast) * box.height());
+    painter.drawImage(QRectF(from, to), image);
+    work_.imagePixels += std::size_t(image.width()) * std::size_t(image.height());
+    return true;
 }
 
 void PageResolutionCurves::PrintPoints(QPainter& painter, const PageCurve& curve, const ReplayPage& page)

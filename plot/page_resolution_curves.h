@@ -10,9 +10,12 @@
 // window's thread, and its segments would fill the buffer many times over.
 // The lines printed cover the page's pixels that every point's segments
 // cover; a curve whose cut is an image of its segments is printed as that
-// image, a pixel of it a line's width of the page. Smaller curves, and
-// curves with symbols, print through the feedback pass, every point, as
-// vectors.
+// image, a pixel of it a line's width of the page. Its symbols are those
+// the screen draws from the grid of where its points lie (see
+// plot/curve_point_grid_symbols.h): a symbol at each of those pixels of
+// the page where a point with a symbol lies, stamped into an image printed
+// over the line. Smaller curves print through the feedback pass, every
+// point, as vectors.
 
 #include "plot/curve_resolution.h"
 #include "plot/plot_data.h"
@@ -40,13 +43,15 @@ struct PageCurvesWork {
     std::size_t cutColumns = 0;       // over the cuts, each a line's width of the page
     std::size_t verticesPrinted = 0;  // points painted by the window's thread
     std::size_t imagePixels = 0;      // pixels of images printed
+    std::size_t symbolPixels = 0;     // of those, of stamped symbols
+    std::size_t symbolsStamped = 0;   // a line's width of the page each
     std::thread::id cutOn;            // the thread that cut them
 };
 
 class PageResolutionCurves {
 public:
-    // The graph's shown line plots of over kMostPointsPrintedWhole points
-    // drawn without symbols, on shown layers that are not cascades.
+    // The graph's shown line plots of over kMostPointsPrintedWhole points,
+    // on shown layers that are not cascades.
     explicit PageResolutionCurves(VGLGraphWidget& graph);
     ~PageResolutionCurves();
 
@@ -84,9 +89,18 @@ private:
         QRectF windowBox;  // the axes box, in the feedback pass's window pixels (y up)
         PointsDrawn<std::size_t> drawn;
         QImage image;      // the cut's image, as the page shows it
+        // The stamped symbols, as the page shows them, and what they were
+        // stamped over.
+        QImage symbols;
+        CurveImageFrame symbolsFrame;
+        std::size_t symbolsStamped = 0;
     };
 
     void PrintPoints(QPainter& painter, const PageCurve& curve, const ReplayPage& page);
+    // The image over the frame's part of the axes box; false when the axes
+    // cannot show the frame.
+    bool PrintImage(QPainter& painter, const PageCurve& curve, const QRectF& box, const CurveImageFrame& frame,
+                    const QImage& image);
 
     VGLGraphWidget& graph_;
     std::vector<PageCurve> curves_;

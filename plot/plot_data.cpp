@@ -527,5 +527,9 @@ void VPlotData::SetSymbolKind(int kind)
 
 void VPlotData::SetSymbolInterval(int interval, bool announce)
 {
+    const bool changed = interval != GetSymbolInterval();
     lineData_.SetSymbolInterval(interval, announce);
+    if (changed) {
+        emit SymbolIntervalChanged();
+    }
 }

@@ -165,6 +165,7 @@ public:
     virtual void SetSymbolColor(const QColor& color, bool announce);
     virtual void SetSymbolFilled(bool filled);
     virtual void SetSymbolKind(int kind);
+    // A change says SymbolIntervalChanged, announced or not.
     virtual void SetSymbolInterval(int interval, bool announce);
 
     int GetXColumnId() const { return xColumnId_; }
@@ -228,6 +229,9 @@ signals:
     // Of PointsReplaced and of new arrays, just before their ValuesChanged:
     // whoever keeps a copy of the points need replace only those.
     void PointsReplacedAt(int first, int removed, int inserted);
+    // The points that get a symbol are others: whoever cuts the curve with
+    // the grid of its symbols cuts it again.
+    void SymbolIntervalChanged();
 
 private:
     void CommonSetup(DataSet* set, VGLGraphWidget* widget);

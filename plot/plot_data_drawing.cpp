@@ -446,11 +446,13 @@ const CurvePointGrid* VPlotData::FittingGrid(const AxisFrame& xAxis, const AxisF
 
 const CurvePointGrid* VPlotData::SymbolGrid(const AxisFrame& xAxis, const AxisFrame& yAxis) const
 {
-    // Every point has a symbol, those a cut leaves out of its line as
-    // well; a point left out of the grid, beyond its margin, could show a
-    // part of a large one.
+    // The grid places the symbols of the interval it was made for, those
+    // of points a cut leaves out of its line as well; a point with a symbol
+    // left out of the grid, beyond its margin, could show a part of a large
+    // one.
     const CurvePointGrid* grid = FittingGrid(xAxis, yAxis);
-    if (grid == nullptr || GetSymbolInterval() > 1 || (!grid->everyPointInACell && GetSymbolSize() > kGridMargin)) {
+    if (grid == nullptr || grid->symbolInterval != SymbolCount::SymbolStep(GetSymbolInterval()) ||
+        (!grid->everySymbolInACell && GetSymbolSize() > kGridMargin)) {
         return nullptr;
     }
     return grid;
@@ -634,16 +636,18 @@ void VPlotData::DrawFeedback(VGLGraphWidget* widget, bool)
     }
     glDisable(GL_LINE_STIPPLE);
     if (GetSymbolsShown()) {
+        // The symbols the screen draws: at the interval, of every point,
+        // those a cut leaves out of its line as well.
+        PlotVertices everyPoint;
+        const PlotVertices& symbolVertices = DrawsCut() && BuildVertices(everyPoint, true) ? everyPoint : vertices;
         glPointSize(GetSymbolSize());
         SetGLColor(GetColor(), GetColor().alphaF());
         if (printer != nullptr) {
             printer->MarkPoint(GetId(), int(GetSymbolSize()), GetSymbolKind());
         }
         glBegin(GL_POINTS);
-        for (int i = 0; i < n; ++i) {
-            if (drawable(i)) {
-                vertex(i);
-            }
+        for (const int i : SymbolIndices(symbolVertices.drawable, GetSymbolInterval())) {
+            glVertex2d(symbolVertices.xy[std::size_t(2 * i)], symbolVertices.xy[std::size_t(2 * i + 1)]);
         }
         glEnd();
         glPointSize(1.0f);

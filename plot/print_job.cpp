@@ -42,3 +42,11 @@ bool PrintJob::Finish()
     }
     return failure_.isEmpty();
 }
+
+void PrintJob::Abandon()
+{
+    // Pages painted in memory are let go with the job.
+    if (pdf_ == nullptr && failure_.isEmpty()) {
+        printer_.abort();
+    }
+}

@@ -33,6 +33,9 @@ public:
     // Once the painting has ended: the file written. False when it could
     // not be, or could not be started (Failure says why).
     bool Finish();
+    // While the painting has not ended: the job given up, no file written
+    // and a printer's job aborted, so that none of its pages is sent.
+    void Abandon();
     // Empty while nothing failed.
     QString Failure() const { return failure_; }
 

@@ -130,7 +130,7 @@ didevod_thread_check_counts() {
 # population readings and curves, the readings of its other views, the
 # cutting of images at screen resolution and the background reader of a run's steps;
 # a page's read of the hydro file off the window's thread and the recut of a
-# curve edited in its data table; the data table's changes of many rows made
+# curve edited in its data table, or whose symbols' interval changed; the data table's changes of many rows made
 # on a thread of their own; the progress window image's cells built off
 # the window's thread; the curves of a line-out made on its own thread; a
 # netCDF file's opening handed from a run's start to the run's thread; the
@@ -159,7 +159,7 @@ declare -gA DIDEVOD_OWN_THREAD_TESTS=(
   [tests/plot/contour/plot_contour_tests]='ContourRecolouring.*'
   [tests/plot/core/plot_core_tests]='StartedThreadFailure.*:ToolkitPaintingThreads.*:CurvePixels.*:ClipboardContent.*:SymbolStamping.*'
   [tests/win32/copy_graph/win32_copy_graph_tests]='CopyGraphClipboard.TheControlEnds*'
-  [tests/viewer/viewer_tests]='ViewerPopulationReading.*:ViewerSpectrumCurves.*:ViewerPopulationRereading.*:ViewerPopulationResolution.*:ViewerPopulationPicks.*:ViewerReadingViews.*:ViewerImageResolution.*:ViewerChangingRunFiles.*:ViewerDataWrittenInBackground.*:ViewerGraphCopiedInBackground.TheWindowsThreadTurns*:ViewerEditedCurve.*:TableEdits/*:CurveDrawingBytes.*-*Budget.*'
+  [tests/viewer/viewer_tests]='ViewerPopulationReading.*:ViewerSpectrumCurves.*:ViewerPopulationRereading.*:ViewerPopulationResolution.*:ViewerPopulationPicks.*:ViewerReadingViews.*:ViewerImageResolution.*:ViewerChangingRunFiles.*:ViewerDataWrittenInBackground.*:ViewerGraphCopiedInBackground.TheWindowsThreadTurns*:ViewerEditedCurve.*:ViewerCurveSymbols.*:TableEdits/*:CurveDrawingBytes.*-*Budget.*'
 )
 
 # Races of our own that the thread sanitizer must report however the hand-overs

@@ -109,6 +109,7 @@ public:
         // A plot taken out of its graph (a view's other pick) takes its keeper.
         connect(plot, &QObject::destroyed, this, &QObject::deleteLater);
         connect(plot, &VPlotData::PointsReplacedAt, this, &CurveResolutionKeeper::KeepReplaced);
+        connect(plot, &VPlotData::SymbolIntervalChanged, this, &CurveResolutionKeeper::AskCutOnceSettled);
         connect(plot, &VPlotData::ValuesChanged, this, [this] {
             copyWhole_ = copyWhole_ || !replacing_;
             replacing_ = false;
@@ -164,7 +165,7 @@ private:
     {
         if (plot_ == nullptr)
             return;
-        const CurveResolution resolution = GraphCurveResolution(*graph_, false);
+        const CurveResolution resolution = PlotCurveResolution(*graph_, *plot_, false);
         if (resolution.columns <= 0 || resolution == latest_)
             return;
         if (copyWhole_) {

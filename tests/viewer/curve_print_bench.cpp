@@ -2,7 +2,8 @@
 // graph's resolution (1000 x 650 pixels), printed to a PDF file through
 // File > Print: a rough rising spectrum (argument 0), drawn through the
 // points its cut keeps, or a scatter of points anywhere (1), drawn from an
-// image of its segments. Reported: the longest the window's thread was held
+// image of its segments; with its symbols shown (second argument 1) or
+// not (0). Reported: the longest the window's thread was held
 // at once during the print (window_thread_holds.h, "print_hold_s"), the
 // print's own seconds ("print_s"), the process's peak resident memory
 // ("peak_memory_mb"), the file's size ("pdf_kb") and the messages the
@@ -12,6 +13,14 @@
 // On the Release build, on an X display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build-rel/tests/viewer/viewer_bench
 //       --benchmark_filter=CurvePrintedToPdf
+//
+// With symbols, measured at a load of 14-19 (before: through the feedback
+// pass) and 15-20 (after: stamped from the page's cut):
+//   curve     print hold          PDF
+//   rising    0.456 s -> 0.106 s  94.9 KB, the symbols of the cut's points
+//                                 alone -> 17.1 KB, every point's
+//   scatter   18.3 s -> 0.101 s   none ("Not enough room in buffer to
+//                                 print.") -> 15.0 KB
 
 #include "plot/blocking_calls.h"
 #include "plot/graph_menus.h"
@@ -71,14 +80,17 @@ void CurvePrintedToPdf(benchmark::State& state)
         return int(QDialog::Accepted);
     });
     const std::shared_ptr<const Curve> curve = PrintedCurve(state.range(0) != 0);
-    const std::unique_ptr<VGLGraphWidget> graph = GraphOfBenchCurve(curve).graph;
+    const BenchGraph shown = GraphOfBenchCurve(curve);
+    VGLGraphWidget* graph = shown.graph.get();
+    shown.plot->SetSymbolsShown(state.range(1) != 0, true);
     graph->resize(1000, 650);
     graph->show();
-    static_cast<void>(QTest::qWaitForWindowExposed(graph.get()));
+    static_cast<void>(QTest::qWaitForWindowExposed(graph));
     QCoreApplication::processEvents();
-    WaitUntilCurvesCut(graph.get());
+    WaitUntilCurvesCut(graph);
     graph->repaint();
-    state.SetLabel(state.range(0) != 0 ? "scatter" : "rising");
+    state.SetLabel(std::string(state.range(0) != 0 ? "scatter" : "rising") +
+                   (state.range(1) != 0 ? ", symbols" : ""));
     for (auto _ : state) {
         double printSeconds = 0.0;
         const double hold = LongestHoldOfAction(
@@ -93,4 +105,4 @@ void CurvePrintedToPdf(benchmark::State& state)
     SetPlotDialogRunner(nullptr);
     SetPlotMessageSink({});
 }
-BENCHMARK(CurvePrintedToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(CurvePrintedToPdf)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);

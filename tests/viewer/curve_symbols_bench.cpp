@@ -4,8 +4,9 @@
 // of its segments (1), with its symbols shown or not (second argument 1
 // or 0), of the kind the third argument names (0 the filled circle, 4 its
 // outline), keeping its vertices for a shaded region or not (fourth
-// argument 1 or 0). Reported, each the longest the window's thread was
-// held at once (window_thread_holds.h): a paint of the graph
+// argument 1 or 0), a symbol every so many points (fifth argument).
+// Reported, each the longest the window's thread was held at once
+// (window_thread_holds.h): a paint of the graph
 // ("paint_hold_s"), a click of its "Data" mode with the picked point's
 // values shown ("click_hold_s") and a move of its cross-hair with the pick
 // it makes ("crosshair_hold_s"); and the process's peak resident memory
@@ -15,6 +16,13 @@
 // On the Release build, on an X display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build-rel/tests/viewer/viewer_bench
 //       --benchmark_filter=CurveWithSymbols
+//
+// A symbol every 10 points, measured at a load of 14-19 (before: symbols
+// drawn through every point at every paint) and 15-20 (after: stamped
+// from the grid of the cut):
+//   curve     click hold        cross-hair hold   points a paint reads
+//   rising    14.2 s -> 0.057 s 17.2 s -> 0.033 s 10,001,200 -> 1,200
+//   scatter   32.2 s -> 0.121 s 25.9 s -> 0.159 s 10,000,000 -> 0
 
 #include "plot/graph_layer.h"
 #include "plot/graph_tool_bars.h"
@@ -57,13 +65,14 @@ std::shared_ptr<const Curve> LargeCurve(bool scatter)
 // The graph shown at 1000 x 650 with the curve cut at that resolution,
 // its symbols of the kind shown or not, its vertices kept or not.
 std::unique_ptr<VGLGraphWidget> ShownCurve(const std::shared_ptr<const Curve>& curve, bool symbols, int kind,
-                                           bool keepVertices)
+                                           bool keepVertices, int interval)
 {
     BenchGraph shown = GraphOfBenchCurve(curve);
     VGLGraphWidget* graph = shown.graph.get();
     VPlotData* plot = shown.plot;
     plot->SetKeepVertices(keepVertices);
     plot->SetSymbolKind(kind);
+    plot->SetSymbolInterval(interval, false);
     plot->SetSymbolsShown(symbols, true);
     graph->resize(1000, 650);
     graph->show();
@@ -93,10 +102,12 @@ void CurveWithSymbols(benchmark::State& state)
     SetPlotMessageSink([&crowdedMessages](const QString&, QWidget*) { ++crowdedMessages; });
     const int kind = int(state.range(2));
     const bool keepVertices = state.range(3) != 0;
+    const int interval = int(state.range(4));
     const std::unique_ptr<VGLGraphWidget> graph =
-        ShownCurve(LargeCurve(state.range(0) != 0), state.range(1) != 0, kind, keepVertices);
+        ShownCurve(LargeCurve(state.range(0) != 0), state.range(1) != 0, kind, keepVertices, interval);
     state.SetLabel(std::string(state.range(0) != 0 ? "scatter" : "rising") +
                    (state.range(1) != 0 ? ", symbols of kind " + std::to_string(kind) : ", no symbols") +
+                   (interval > 1 ? ", one every " + std::to_string(interval) + " points" : "") +
                    (keepVertices ? ", vertices kept" : ""));
     for (auto _ : state) {
         double unused = 0.0;
@@ -134,9 +145,10 @@ void CurveWithSymbols(benchmark::State& state)
     SetPlotMessageSink({});
 }
 BENCHMARK(CurveWithSymbols)
-    ->ArgsProduct({{0, 1}, {0, 1}, {0}, {0}})
-    ->Args({1, 1, 4, 0})
-    ->ArgsProduct({{0, 1}, {1}, {0}, {1}})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0}, {0}, {1}})
+    ->Args({1, 1, 4, 0, 1})
+    ->ArgsProduct({{0, 1}, {1}, {0}, {1}, {1}})
+    ->ArgsProduct({{0, 1}, {1}, {0}, {0}, {10}})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -1,11 +1,13 @@
 #include "plot/data_set_dialogs.h"
 #include "plot/data_set_registry.h"
 #include "plot/graph_menus.h"
+#include "plot/gl_feedback_printer.h"
 #include "plot/graph_widget_3d.h"
 #include "plot/page_resolution_curves.h"
 #include "plot/plot_data_file.h"
 #include "plot/save_dialogs.h"
 #include "plot/shade_region_overlay.h"
+#include "plot/work_with_progress.h"
 #include "tests/plot/failing_paths.h"
 #include "tests/plot/graph3d/graph3d_fixture.h"
 #include "tests/plot/menus/menu_fixture.h"
@@ -17,11 +19,15 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <optional>
+#include <random>
 #include <thread>
 
 namespace {
@@ -74,6 +80,23 @@ protected:
         widget->resize(320, 240);
         widget->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+    }
+
+    // A curve of ten million points added to the graph: rising, each
+    // point's y in one of three bands, or a scatter (whose cut takes long).
+    VPlotData* AddTenMillionPointCurve(bool scatter = false)
+    {
+        constexpr int kPoints = 10'000'000;
+        DoubleArray x(kPoints);
+        DoubleArray y(kPoints);
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> unit(0.0, 2.0);
+        for (int i = 0; i < kPoints; ++i) {
+            x[i] = scatter ? unit(random) : 2.0 * i / kPoints;
+            y[i] = scatter ? unit(random) : 1.0 + (i % 3) + std::sin(i * 1e-5);
+        }
+        VPlotData* large = NewLinePlot("large", x, y);
+        return AddToLayer(large) ? large : nullptr;
     }
 
     PrintSpyGraph<VGLGraphWidget>* Spy() const { return static_cast<PrintSpyGraph<VGLGraphWidget>*>(graph.get()); }
@@ -232,36 +255,83 @@ TEST_F(FileMenu, ALineGraphPrintsAsVectorsToPdf)
 // A curve of ten million points is printed from its cut at the page's
 // resolution, made on another thread: the feedback pass holds the rest of
 // the graph alone, and the points painted are a few a column of the page,
-// however many the curve has.
+// however many the curve has; its symbols, every point's or those of an
+// interval, are stamped at the page's pixels where such a point lies.
 TEST_F(FileMenu, ATenMillionPointCurvePrintsAFewPointsAPageColumnCutOnAnotherThread)
 {
     const QString path = PrintToPdf();
     Menu()->FindItem(4502)->trigger();
     const int passOfTheRest = Spy()->lastCount;
     ASSERT_GT(passOfTheRest, 0);
-    constexpr int kPoints = 10'000'000;
-    DoubleArray x(kPoints);
-    DoubleArray y(kPoints);
-    for (int i = 0; i < kPoints; ++i) {
-        x[i] = 2.0 * i / kPoints;
-        y[i] = 1.0 + (i % 3) + std::sin(i * 1e-5);
+    VPlotData* large = AddTenMillionPointCurve();
+    ASSERT_NE(large, nullptr);
+    const struct {
+        const char* what;
+        bool symbols;
+        int interval;
+    } cases[] = {{"no symbols", false, 1}, {"every point's symbol", true, 1}, {"every third point's symbol", true, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QFile::remove(path));
+        large->SetSymbolsShown(c.symbols, false);
+        large->SetSymbolInterval(c.interval, false);
+        messages.Clear();
+        Spy()->feedbackPasses = 0;
+        Menu()->FindItem(4502)->trigger();
+        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QStringLiteral("; ")).toStdString();
+        EXPECT_EQ(Spy()->feedbackPasses, 1);
+        EXPECT_EQ(Spy()->lastCount, passOfTheRest) << "the pass holds the curve's points";
+        const PageCurvesWork work = PageResolutionCurves::LastWork();
+        EXPECT_EQ(work.curvesCut, 1U);
+        EXPECT_NE(work.cutOn, std::this_thread::get_id());
+        QPrinter page(QPrinter::PrinterResolution);
+        page.setOutputFormat(QPrinter::PdfFormat);
+        EXPECT_GT(work.cutColumns, 0U);
+        EXPECT_LE(work.cutColumns, std::size_t(page.width()));
+        EXPECT_GT(work.verticesPrinted, 0U);
+        EXPECT_LE(work.verticesPrinted, 6 * work.cutColumns);
+        EXPECT_EQ(work.symbolPixels > 0, c.symbols);
+        // The curve rises across the page: a symbol in every column of it.
+        EXPECT_GE(work.symbolsStamped, c.symbols ? work.cutColumns : 0U);
+        EXPECT_EQ(work.symbolsStamped > 0, c.symbols);
+        EXPECT_TRUE(ReadAll(path).startsWith("%PDF"));
     }
-    ASSERT_TRUE(AddToLayer(NewLinePlot("large", x, y)));
-    Spy()->feedbackPasses = 0;
-    Menu()->FindItem(4502)->trigger();
-    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QStringLiteral("; ")).toStdString();
-    EXPECT_EQ(Spy()->feedbackPasses, 1);
-    EXPECT_EQ(Spy()->lastCount, passOfTheRest) << "the pass holds the curve's points";
-    const PageCurvesWork work = PageResolutionCurves::LastWork();
-    EXPECT_EQ(work.curvesCut, 1U);
-    EXPECT_NE(work.cutOn, std::this_thread::get_id());
-    QPrinter page(QPrinter::PrinterResolution);
-    page.setOutputFormat(QPrinter::PdfFormat);
-    EXPECT_GT(work.cutColumns, 0U);
-    EXPECT_LE(work.cutColumns, std::size_t(page.width()));
-    EXPECT_GT(work.verticesPrinted, 0U);
-    EXPECT_LE(work.verticesPrinted, 6 * work.cutColumns);
-    EXPECT_TRUE(ReadAll(path).startsWith("%PDF"));
+}
+
+// A print cancelled while its large curves are cut for the page paints
+// nothing on the print device, so that a printer is sent nothing, and
+// writes no file.
+TEST_F(FileMenu, APrintCancelledWhileItsLargeCurvesAreCutPaintsNothingAndWritesNoFile)
+{
+    const QString path = PrintToPdf();
+    VPlotData* large = AddTenMillionPointCurve(true);
+    ASSERT_NE(large, nullptr);
+    for (const bool symbols : {false, true}) {
+        SCOPED_TRACE(symbols ? "with symbols" : "without symbols");
+        large->SetSymbolsShown(symbols, false);
+        messages.Clear();
+        int cancelled = 0;
+        QTimer beat;
+        beat.setInterval(10);
+        QObject::connect(&beat, &QTimer::timeout, [&cancelled] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QProgressDialog*>(widget);
+                if (cancelled == 0 && dialog != nullptr &&
+                    dialog->objectName() == QLatin1String(kWorkProgressDialogName) && dialog->isVisible()) {
+                    dialog->findChild<QPushButton*>()->click();
+                    ++cancelled;
+                }
+            }
+        });
+        beat.start();
+        const std::uint64_t paintingsBefore = GLFeedbackPrinter::PaintingsBegun();
+        Menu()->FindItem(4502)->trigger();
+        beat.stop();
+        ASSERT_EQ(cancelled, 1) << "cancelled while the curve was cut";
+        EXPECT_EQ(GLFeedbackPrinter::PaintingsBegun(), paintingsBefore) << "nothing painted on the device";
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(QStringLiteral("; ")).toStdString();
+    }
 }
 
 TEST_F(FileMenu, AShadedGraphPrintsItsPlotsAsARasterUnderTheVectorPass)

@@ -285,7 +285,7 @@ TEST_F(CurvePointGridGraph, ASymbolAPixelDrawsThePictureOfEverySymbolAtItsPixels
         points.Add(anywhere(random), anywhere(random));
     const AxisFrame frame{kLeast, kFrameMost, false};
     const std::shared_ptr<const CurvePointGrid> grid =
-        MakeCurvePointGrid(points.x, points.y, frame, frame, kBoxPixels, kBoxPixels, false);
+        MakeCurvePointGrid(points.x, points.y, frame, frame, kBoxPixels, kBoxPixels, 1, false);
     ASSERT_FALSE(grid->everyPointInACell);
     const auto occupied = std::count(grid->occupied.begin(), grid->occupied.end(), 1);
     ASSERT_GT(occupied, 2000) << "many symbols, each more vertices than one symbol has";
@@ -401,6 +401,76 @@ TEST_F(CurvePointGridGraph, ACutCurvesSymbolsTheGridCannotPlaceAreDrawnThroughEv
         for (int column = 0; column < ofCut.width(); ++column)
             differ += ofCut.pixel(column, row) == ofEveryPoint.pixel(column, row) ? 0 : 1;
     EXPECT_EQ(differ, 0);
+}
+
+// A curve rising across the box whose i-th point lies in band i % bands,
+// the bands far apart up the box, so that a symbol passed on to the next
+// point is drawn in another band; the listed points missing.
+Points BandsByIndex(int count, int bands, const std::vector<int>& missing)
+{
+    Points points;
+    std::mt19937 random(29);
+    std::uniform_real_distribution<double> spread(-3.0, 3.0);
+    for (int i = 0; i < count; ++i) {
+        const double x = kLeast + 2.0 + (kBoxPixels - 4.0) * i / count;
+        points.Add(x, 30.0 + 220.0 / bands * (i % bands) + spread(random));
+    }
+    for (const int i : missing) {
+        points.x[std::size_t(i)] = kMissingValue;
+        points.y[std::size_t(i)] = kMissingValue;
+    }
+    return points;
+}
+
+TEST_F(CurvePointGridGraph, ACutCurvesSymbolsAtAnIntervalAreThePictureOfThoseOfEveryPointReadingOnlyItsCut)
+{
+    // A point that cannot be drawn where a symbol falls passes it on to
+    // the next: the first point, or one later on, moves every later
+    // symbol to the next band.
+    struct Case {
+        const char* name;
+        int interval;
+        int bands;
+        std::vector<int> missing;
+    };
+    const Case cases[] = {
+        {"every third point", 3, 3, {}},
+        {"every fourth point, the first missing", 4, 4, {0}},
+        {"every tenth point, one missing where a symbol falls and one between", 10, 5, {30'000, 45'003}},
+    };
+    const SymbolCase look{0, 4, 1.0f, QColor(200, 30, 40)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Points points = BandsByIndex(60'000, c.bands, c.missing);
+        CurveResolution atTheBoxsPixels{kBoxPixels, kLeast, kFrameMost, false, kBoxPixels, kLeast, kFrameMost, false};
+        atTheBoxsPixels.symbolInterval = c.interval;
+        PointsDrawn<int> drawn = DrawnPointsAtResolution(points.x, points.y, atTheBoxsPixels);
+        ASSERT_EQ(drawn.image, nullptr) << "the curve is drawn through its points";
+        ASSERT_LT(drawn.points.size(), points.x.size() / 20) << "and cut";
+        ASSERT_NE(drawn.grid, nullptr);
+        const Points atMiddles = AtCellMiddles(points);
+        auto* cut = new VPlotData("bands", DoubleArray(points.x), DoubleArray(points.y), graph.get());
+        auto* everyPoint = new VPlotData("bands", DoubleArray(atMiddles.x), DoubleArray(atMiddles.y), graph.get());
+        const int cutVertices = int(drawn.points.size() + drawn.breaks.size());
+        cut->SetDrawnPoints(std::move(drawn.points), std::move(drawn.breaks), nullptr, std::move(drawn.grid));
+        for (VPlotData* plot : {cut, everyPoint}) {
+            plot->SetPenStyle(int(Qt::NoPen), false);
+            plot->SetSymbolInterval(c.interval, false);
+        }
+        SymbolBatch oneSymbol;
+        AppendSymbol(oneSymbol, SymbolShape{look.kind, look.size, look.width}, 0.01, 0.01, 0.0, 0.0);
+        const std::uint64_t verticesBefore = SymbolVerticesMadeOnThisThread();
+        const QImage ofCut = SymbolsAlone(cut, look);
+        EXPECT_LE(SymbolVerticesMadeOnThisThread() - verticesBefore, oneSymbol.triangles.size() / 2)
+            << "one symbol made on the window's thread, the rest stamped";
+        EXPECT_EQ(cut->GetPointsLastPaintRead(), cutVertices) << "the line's points alone";
+        const QImage ofEveryPoint = SymbolsAlone(everyPoint, look);
+
+        const SymbolPictures pictures = CompareSymbolPictures(ofCut, ofEveryPoint, look);
+        EXPECT_EQ(pictures.differ, 0);
+        EXPECT_LE(pictures.differNearAnEdge, 16);
+        EXPECT_GT(pictures.inked, 1000) << "the symbols are drawn";
+    }
 }
 
 // The vertices a plot keeps for the regions shaded against it (plot

@@ -120,6 +120,49 @@ TEST_F(FeedbackPrinting, TheReplayedPassHoldsBothCurvesInTheirColoursAndTheLabel
     EXPECT_TRUE(middle);
 }
 
+// A printed curve's symbols are those the screen draws: one every so many
+// points, a point that cannot be drawn where one falls passing it on, and
+// every point's when the curve is drawn through the points of its cut.
+TEST_F(FeedbackPrinting, APrintedCurvesSymbolsAreThoseOfItsIntervalOfEveryPointCutOrNot)
+{
+    // 1000 points along the diagonal, the first missing.
+    constexpr int kPoints = 1000;
+    DoubleArray x(kPoints);
+    DoubleArray y(kPoints);
+    for (int i = 0; i < kPoints; ++i) {
+        x[i] = i == 0 ? kMissingValue : 10.0 * i / kPoints;
+        y[i] = x[i];
+    }
+    auto* plot = new VPlotData("diagonal", x, y, graph.get());
+    Layer()->AddLinePlot(plot, VGraphLayer::NoLineColor(), false, false, false, false);
+    plot->SetSymbolsShown(true, false);
+    // The first point missing passes the first symbol on to the second:
+    // every fourth point's are points 1, 5, ..., 997.
+    const struct {
+        const char* what;
+        int interval;
+        bool cut;
+        std::size_t symbols;
+    } cases[] = {
+        {"every point's", 1, false, kPoints - 1},
+        {"every third point's", 3, false, 333},
+        {"every fourth point's, the curve cut", 4, true, 250},
+        {"every point's, the curve cut", 1, true, kPoints - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plot->SetSymbolInterval(c.interval, false);
+        plot->SetDrawnPoints(c.cut ? std::vector<int>{1, 500, kPoints - 1} : std::vector<int>{}, {});
+        GLFeedbackPrinter printer(1 << 18, graph.get());
+        ASSERT_GT(DrawFeedbackPass(printer), 0);
+        RecordingSurface surface;
+        ReplayPage page;
+        page.height = kGraphPixels;
+        printer.Replay(page, surface);
+        EXPECT_EQ(surface.symbols.size(), c.symbols);
+    }
+}
+
 TEST_F(FeedbackPrinting, AGraphPrintsToAPdfFileWithoutADialog)
 {
     QTemporaryDir directory;

@@ -84,11 +84,11 @@ int InkedPixels(const QImage& picture)
 
 class PageResolutionPrinting : public LineGraphFixture {
 protected:
-    VPlotData* AddLargeCurve(const std::function<void(int, double*, double*)>& point)
+    VPlotData* AddLargeCurve(const std::function<void(int, double*, double*)>& point, int count = kPoints)
     {
-        DoubleArray x(kPoints);
-        DoubleArray y(kPoints);
-        for (int i = 0; i < kPoints; ++i) {
+        DoubleArray x(count);
+        DoubleArray y(count);
+        for (int i = 0; i < count; ++i) {
             point(i, &x[i], &y[i]);
         }
         auto* plot = new VPlotData("large", x, y, graph.get());
@@ -177,6 +177,62 @@ TEST_F(PageResolutionPrinting, ALargeCurvesPrintInksThePixelsEveryPointsSegments
         EXPECT_EQ(work.curvesCut, 1U);
         EXPECT_EQ(work.imagePixels > 0, c.image);
         EXPECT_EQ(work.verticesPrinted > 0, !c.image);
+        ASSERT_TRUE(graph->DeletePlot(large, false, false, false));
+    }
+}
+
+// Printed from its cut, a large curve's symbols, every point's or every
+// so many points', are stamped at the cut's pixels where such a point
+// lies: the page is inked where every point's symbols and segments ink it
+// through the feedback pass, within a line's width.
+TEST_F(PageResolutionPrinting, ALargeCurvesSymbolsPrintWhereEveryPointsSymbolsPrint)
+{
+    // Few enough points for the feedback pass to hold every point's symbol.
+    constexpr int kSymbolPoints = kMostPointsPrintedWhole + 4000;
+    Numbers numbers;
+    const struct {
+        const char* what;
+        int kind;
+        int size;
+        int interval;
+        bool line;
+        std::function<void(int, double*, double*)> point;
+    } cases[] = {
+        {"x rising, y rough, filled squares", 1, 12, 1, true,
+         [&](int i, double* x, double* y) {
+             *x = 10.0 * i / kSymbolPoints;
+             *y = 5.0 + 3.0 * std::sin(0.0005 * i) + 2.0 * numbers.Next();
+         }},
+        {"points tangled over a triangle, outlined diamonds", 7, 10, 1, true,
+         [&](int, double* x, double* y) {
+             *x = 10.0 * numbers.Next();
+             *y = *x * numbers.Next();
+         }},
+        {"every fourth point's plus sign alone, the first point missing, y in four bands by index", 8, 16, 4, false,
+         [&](int i, double* x, double* y) {
+             *x = i == 0 ? kMissingValue : 10.0 * i / kSymbolPoints;
+             *y = i == 0 ? kMissingValue : 1.0 + 2.5 * (i % 4) + 0.3 * numbers.Next();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VPlotData* large = AddLargeCurve(c.point, kSymbolPoints);
+        large->SetSymbolsShown(true, false);
+        large->SetSymbolKind(c.kind);
+        large->SetSymbolSize(float(c.size), false);
+        large->SetSymbolInterval(c.interval, false);
+        if (!c.line) {
+            large->SetPenStyle(int(Qt::NoPen), false);
+        }
+        const QImage reference = EveryPointPrint();
+        const QImage printed = PageResolutionPrint();
+        ASSERT_GT(InkedPixels(reference), 0);
+        EXPECT_EQ(InkedAwayFrom(printed, reference), 0) << "inked off every symbol and segment";
+        EXPECT_EQ(InkedAwayFrom(reference, printed), 0) << "symbols or segments left out";
+        const PageCurvesWork work = PageResolutionCurves::LastWork();
+        EXPECT_EQ(work.curvesCut, 1U);
+        EXPECT_GT(work.symbolsStamped, 0U);
+        EXPECT_GT(work.symbolPixels, 0U);
         ASSERT_TRUE(graph->DeletePlot(large, false, false, false));
     }
 }
