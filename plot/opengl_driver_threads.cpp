@@ -1,5 +1,6 @@
 #include "plot/opengl_driver_threads.h"
 
+#include "plot/opengl_configuration_failure.h"
 #include "plot/started_thread.h"
 
 #include <QByteArray>
@@ -68,10 +69,13 @@ FirstContext MakeFirstContext()
     FirstContext made;
     const long before = ThreadsOfTheProcess();
     QOffscreenSurface surface;
-    surface.create();
     QOpenGLContext context;
-    if (!context.create())
-        return made;
+    {
+        const OpenGLConfigurationFailureEnd endForLackOfRoom;
+        surface.create();
+        if (!context.create())
+            return made;
+    }
     made.threadsStarted = ThreadsOfTheProcess() - before;
     if (context.makeCurrent(&surface)) {
         const auto* renderer = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));

@@ -21,5 +21,8 @@
 // later find their own). Returns false when the driver still could not
 // start every rasterizer thread it asked for (another process of the user
 // took the room meanwhile): no frame of it could end. True too where no
-// context can be made: the program finds that out for itself.
+// context can be made: the program finds that out for itself. Where the
+// toolkit would abort the program for want of room for the driver, the
+// program ends as memory that ran out ends it
+// (OpenGLConfigurationFailureEnd).
 bool FitOpenGLDriverThreads();
