@@ -57,8 +57,10 @@ void ChooseHeadlessEnvironment(const CommandLineOptions& options)
 int RunSession(int& argc, char** argv, const CommandLineOptions& options, bool& endNow)
 {
     GuardedApplication application(argc, argv);
-    // A batch run paints nothing; a window cannot paint without these threads.
-    if (!options.batch && !PrepareWindowPainting())
+    // A batch run paints nothing; a window cannot paint without these
+    // threads. The set-up window shows with the display server drawing its
+    // few graphs where the driver has no room: it shows there today.
+    if (!options.batch && !PrepareWindowPainting(WithoutRoomForTheOpenGLDriver::kDrawOnTheDisplayServer))
         return kNoPaintingThreadStatus;
     // The running program itself, even when its file has been moved or removed.
     RegisterNetcdfFileCheck(QStringLiteral("/proc/self/exe"));

@@ -1,7 +1,6 @@
 #include "plot/opengl_configuration_failure.h"
 
 #include "engine/state/address_space.h"
-#include "plot/opengl_driver_room.h"
 #include "plot/unreportable_failure.h"
 
 #include <QString>
@@ -15,11 +14,12 @@ namespace {
 constexpr char kNoOpenGLConfiguration[] = "Could not initialize GLX";
 
 std::atomic<QtMessageHandler> handlerBefore{nullptr};
+std::atomic<std::size_t> driverRoom{0};
 
 void EndWhenTheDriverLackedRoom(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg && message.startsWith(QLatin1String(kNoOpenGLConfiguration)) &&
-        !address_space_available(kOpenGLDriverRoomBytes))
+        !address_space_available(driverRoom.load()))
         EndAsMemoryRanOut();
     if (const QtMessageHandler before = handlerBefore.load())
         before(type, context, message);
@@ -27,8 +27,9 @@ void EndWhenTheDriverLackedRoom(QtMsgType type, const QMessageLogContext& contex
 
 }  // namespace
 
-OpenGLConfigurationFailureEnd::OpenGLConfigurationFailureEnd()
+OpenGLConfigurationFailureEnd::OpenGLConfigurationFailureEnd(std::size_t driverRoomBytes)
 {
+    driverRoom = driverRoomBytes;
     handlerBefore = qInstallMessageHandler(&EndWhenTheDriverLackedRoom);
 }
 

@@ -1,5 +1,6 @@
 #include "plot/opengl_driver_threads.h"
 
+#include "engine/state/address_space.h"
 #include "plot/opengl_configuration_failure.h"
 #include "plot/started_thread.h"
 
@@ -11,12 +12,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include <sched.h>
 
 namespace {
 
 constexpr char kDriverThreadsSetting[] = "LP_NUM_THREADS";
+// Read by the system's OpenGL library as it first speaks to the display:
+// the display server draws, and no driver is loaded into the process.
+constexpr char kIndirectRenderingSetting[] = "LIBGL_ALWAYS_INDIRECT";
 // The driver's own bound on its rasterizer threads.
 constexpr int kDriverMostRasterizers = 32;
 // Threads the driver leaves to the program's own work: a view's reading
@@ -63,15 +68,17 @@ struct FirstContext {
 };
 
 // The process's first OpenGL context, as the driver starts its threads for
-// it: how many it started, and whether it is the software rasterizer.
-FirstContext MakeFirstContext()
+// it: how many it started, and whether it is the software rasterizer. The
+// toolkit's failure to find an OpenGL configuration ends the program as
+// memory that ran out where `driverRoomBytes` is not there.
+FirstContext MakeFirstContext(std::size_t driverRoomBytes)
 {
     FirstContext made;
     const long before = ThreadsOfTheProcess();
     QOffscreenSurface surface;
     QOpenGLContext context;
     {
-        const OpenGLConfigurationFailureEnd endForLackOfRoom;
+        const OpenGLConfigurationFailureEnd endForLackOfRoom(driverRoomBytes);
         surface.create();
         if (!context.create())
             return made;
@@ -85,23 +92,55 @@ FirstContext MakeFirstContext()
     return made;
 }
 
+// An environment variable the driver reads as the first context is made,
+// changed for that, and as it was afterwards: programs started later (the
+// viewer from the set-up window) find the user's own.
+class SettingForTheFirstContext {
+public:
+    explicit SettingForTheFirstContext(const char* name) : name_(name), before_(qgetenv(name)) {}
+    ~SettingForTheFirstContext()
+    {
+        if (!changed_)
+            return;
+        if (before_.isNull())
+            qunsetenv(name_);
+        else
+            qputenv(name_, before_);
+    }
+    SettingForTheFirstContext(const SettingForTheFirstContext&) = delete;
+    SettingForTheFirstContext& operator=(const SettingForTheFirstContext&) = delete;
+
+    const QByteArray& Before() const { return before_; }
+    void Set(const QByteArray& value)
+    {
+        qputenv(name_, value);
+        changed_ = true;
+    }
+
+private:
+    const char* name_;
+    QByteArray before_;
+    bool changed_ = false;
+};
+
 }  // namespace
 
-bool FitOpenGLDriverThreads()
+bool FitOpenGLDriverThreads(WithoutRoomForTheOpenGLDriver withoutRoom)
 {
-    const QByteArray userSetting = qgetenv(kDriverThreadsSetting);
-    const int asked = RasterizersAsked(userSetting);
+    SettingForTheFirstContext driverThreads(kDriverThreadsSetting);
+    SettingForTheFirstContext indirect(kIndirectRenderingSetting);
+    const int asked = RasterizersAsked(driverThreads.Before());
     const int given = ThreadsTheSystemGives(ThreadsTheDriverStarts(asked) + kThreadsLeftForTheProgram);
     const int fitting = std::min(asked, RasterizersFitting(given));
     if (fitting < asked)
-        qputenv(kDriverThreadsSetting, QByteArray::number(fitting));
-    const FirstContext first = MakeFirstContext();
-    if (fitting < asked) {
-        if (userSetting.isNull())
-            qunsetenv(kDriverThreadsSetting);
-        else
-            qputenv(kDriverThreadsSetting, userSetting);
+        driverThreads.Set(QByteArray::number(fitting));
+    const std::size_t driverRoom = OpenGLDriverRoomBytes(ThreadsTheDriverStarts(fitting));
+    if (!address_space_available(driverRoom)) {
+        if (withoutRoom == WithoutRoomForTheOpenGLDriver::kEndForLackOfMemory)
+            throw std::bad_alloc();
+        indirect.Set("1");
     }
+    const FirstContext first = MakeFirstContext(driverRoom);
     // The rasterizer threads are the first the driver starts.
     return !first.drawsWithTheSoftwareRasterizer || first.threadsStarted >= fitting;
 }

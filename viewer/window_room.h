@@ -8,8 +8,6 @@
 // segmentation fault at the window's first paint. The viewer asks for the
 // room first, and refuses to start without it.
 
-#include "plot/opengl_driver_room.h"
-
 #include <cstddef>
 
 // The viewer's peak address space showing the first view of a run, less
@@ -22,8 +20,3 @@ inline constexpr std::size_t kWindowRoomBytes = std::size_t{128} << 20;
 // reserved now, so that the viewer ends with "Memory allocation error." and
 // status 3 (plot/unreportable_failure.h) before its window exists.
 void EnsureRoomForTheWindow();
-
-// Throws std::bad_alloc, as EnsureRoomForTheWindow does, when
-// kOpenGLDriverRoomBytes cannot be reserved now: just before the process's
-// first OpenGL context loads the driver (PrepareWindowPainting).
-void EnsureRoomForTheOpenGLDriver();

@@ -20,6 +20,9 @@
 #include <string>
 #include <thread>
 
+#include <sched.h>
+#include <sys/resource.h>
+
 namespace didevod::test {
 namespace {
 
@@ -36,11 +39,29 @@ struct ProbedEnd {
     std::string out;
 };
 
+// Under a limit on its address space of `bytes`, the program runs on two
+// CPUs, so that the address space the threads of the painting and of the
+// software renderer take is the same on every machine.
+void LimitAddressSpace(QProcess& process, rlim_t bytes)
+{
+    process.setChildProcessModifier([bytes] {
+        cpu_set_t cpus;
+        CPU_ZERO(&cpus);
+        CPU_SET(0, &cpus);
+        CPU_SET(1, &cpus);
+        sched_setaffinity(0, sizeof cpus, &cpus);
+        const rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_AS, &limit);
+    });
+}
+
 // `program` run with its threads taken away as `probe` says
 // (painting_probe_preload.cpp), on an X screen if it draws there or when
-// `onScreen`; a program still running after the bound waits for a thread
-// that never came, and is killed.
-ProbedEnd RunProbed(const Program& program, const std::string& probe, bool onScreen = false)
+// `onScreen`, and under a limit on its address space of `addressLimitBytes`
+// when that is not 0; a program still running after the bound waits for a
+// thread that never came, and is killed.
+ProbedEnd RunProbed(const Program& program, const std::string& probe, bool onScreen = false,
+                    rlim_t addressLimitBytes = 0)
 {
     const ConfiguredUser user;
     std::optional<VirtualScreen> screen;
@@ -57,6 +78,8 @@ ProbedEnd RunProbed(const Program& program, const std::string& probe, bool onScr
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
+    if (addressLimitBytes != 0)
+        LimitAddressSpace(process, addressLimitBytes);
     process.start(QString::fromLatin1(program.executable), {});
     ProbedEnd end;
     end.ended = process.waitForFinished(120000);
@@ -190,6 +213,43 @@ TEST_P(ToolkitPaintingThreads, AThreadRefusedAtAnyStartBeforeTheOpenGLDriversPai
         EXPECT_TRUE(painted || lacking) << "status " << end.status << "\n" << end.out;
     }
     EXPECT_GT(named, 0) << "no refused start was one the program needs";
+}
+
+// Under a limit on the address space from too small for the program's
+// start to more than its window and the OpenGL driver need (on two CPUs),
+// the program shows its window and paints, or ends naming the lack of
+// memory with the status it ends with then: 1 where memory ran out before
+// the window was made (the numerical library's load among others), 3 where
+// the OpenGL driver lacks room. The toolkit, finding no OpenGL
+// configuration for the driver's failed allocations, aborted the set-up
+// program (300-360 MB); a driver loaded with room for itself but not for
+// its threads ended either program by a segmentation fault as the first
+// context was made (the viewer at 340 MB, the set-up program at 540 MB).
+TEST_P(ToolkitPaintingThreads, UnderAnAddressLimitTheProgramPaintsOrNamesTheLackOfMemory)
+{
+    const struct {
+        const char* text;
+        int status;
+    } memoryEnds[] = {{"\nException reported: \n  Memory allocation error.\n", 1},
+                      {"\nMemory allocation error.\n", 3}};
+    int painted = 0;
+    int ended = 0;
+    for (rlim_t megabytes = 300; megabytes <= 600; megabytes += 20) {
+        SCOPED_TRACE(std::to_string(megabytes) + " MB");
+        const ProbedEnd end = RunProbed(GetParam(), "starts counted", true, megabytes * 1000000);
+        if (!EndedWhole(end))
+            continue;
+        const bool paints = end.status == 0 && end.out.find("painted") != std::string::npos;
+        bool named = false;
+        for (const auto& memoryEnd : memoryEnds)
+            named = named || (end.status == memoryEnd.status && end.out.find(memoryEnd.text) != std::string::npos &&
+                              end.out.find("painted") == std::string::npos);
+        painted += paints ? 1 : 0;
+        ended += named ? 1 : 0;
+        EXPECT_TRUE(paints || named) << "status " << end.status << "\n" << end.out;
+    }
+    EXPECT_GT(ended, 0) << "no limit was too small for the program";
+    EXPECT_GT(painted, 0) << "no limit was large enough for the program";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ToolkitPaintingThreads,
