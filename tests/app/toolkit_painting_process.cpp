@@ -55,13 +55,20 @@ void LimitAddressSpace(QProcess& process, rlim_t bytes)
     });
 }
 
+// A limit on the address space of `bytes` (none for 0), and the number of
+// rasterizer threads the OpenGL driver is told to start (LP_NUM_THREADS),
+// when given.
+struct AddressLimit {
+    rlim_t bytes = 0;
+    const char* driverThreads = nullptr;
+};
+
 // `program` run with its threads taken away as `probe` says
 // (painting_probe_preload.cpp), on an X screen if it draws there or when
-// `onScreen`, and under a limit on its address space of `addressLimitBytes`
-// when that is not 0; a program still running after the bound waits for a
-// thread that never came, and is killed.
+// `onScreen`, and under `limit`; a program still running after the bound
+// waits for a thread that never came, and is killed.
 ProbedEnd RunProbed(const Program& program, const std::string& probe, bool onScreen = false,
-                    rlim_t addressLimitBytes = 0)
+                    const AddressLimit& limit = {})
 {
     const ConfiguredUser user;
     std::optional<VirtualScreen> screen;
@@ -75,11 +82,13 @@ ProbedEnd RunProbed(const Program& program, const std::string& probe, bool onScr
     }
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(DIDEVOD_PAINTING_PROBE_LIBRARY));
     environment.insert(QStringLiteral("DIDEVOD_PAINTING_PROBE"), QString::fromStdString(probe));
+    if (limit.driverThreads != nullptr)
+        environment.insert(QStringLiteral("LP_NUM_THREADS"), QString::fromLatin1(limit.driverThreads));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    if (addressLimitBytes != 0)
-        LimitAddressSpace(process, addressLimitBytes);
+    if (limit.bytes != 0)
+        LimitAddressSpace(process, limit.bytes);
     process.start(QString::fromLatin1(program.executable), {});
     ProbedEnd end;
     end.ended = process.waitForFinished(120000);
@@ -223,8 +232,9 @@ TEST_P(ToolkitPaintingThreads, AThreadRefusedAtAnyStartBeforeTheOpenGLDriversPai
 // the OpenGL driver lacks room. The toolkit, finding no OpenGL
 // configuration for the driver's failed allocations, aborted the set-up
 // program (300-360 MB); a driver loaded with room for itself but not for
-// its threads ended either program by a segmentation fault as the first
-// context was made (the viewer at 340 MB, the set-up program at 540 MB).
+// the stacks of its threads ended either program by a segmentation fault as
+// the first context was made (the viewer at 340 MB; the set-up program at
+// 540 MB, and at 580-650 MB with eight rasterizer threads, as on eight CPUs).
 TEST_P(ToolkitPaintingThreads, UnderAnAddressLimitTheProgramPaintsOrNamesTheLackOfMemory)
 {
     const struct {
@@ -232,21 +242,30 @@ TEST_P(ToolkitPaintingThreads, UnderAnAddressLimitTheProgramPaintsOrNamesTheLack
         int status;
     } memoryEnds[] = {{"\nException reported: \n  Memory allocation error.\n", 1},
                       {"\nMemory allocation error.\n", 3}};
+    const struct {
+        const char* driverThreads;
+        rlim_t fromMegabytes;
+        rlim_t toMegabytes;
+    } cases[] = {{nullptr, 300, 600}, {"8", 500, 720}};
     int painted = 0;
     int ended = 0;
-    for (rlim_t megabytes = 300; megabytes <= 600; megabytes += 20) {
-        SCOPED_TRACE(std::to_string(megabytes) + " MB");
-        const ProbedEnd end = RunProbed(GetParam(), "starts counted", true, megabytes * 1000000);
-        if (!EndedWhole(end))
-            continue;
-        const bool paints = end.status == 0 && end.out.find("painted") != std::string::npos;
-        bool named = false;
-        for (const auto& memoryEnd : memoryEnds)
-            named = named || (end.status == memoryEnd.status && end.out.find(memoryEnd.text) != std::string::npos &&
-                              end.out.find("painted") == std::string::npos);
-        painted += paints ? 1 : 0;
-        ended += named ? 1 : 0;
-        EXPECT_TRUE(paints || named) << "status " << end.status << "\n" << end.out;
+    for (const auto& c : cases) {
+        for (rlim_t megabytes = c.fromMegabytes; megabytes <= c.toMegabytes; megabytes += 20) {
+            SCOPED_TRACE(std::to_string(megabytes) + " MB, driver threads " +
+                         (c.driverThreads != nullptr ? c.driverThreads : "as the CPUs ask"));
+            const ProbedEnd end =
+                RunProbed(GetParam(), "starts counted", true, AddressLimit{megabytes * 1000000, c.driverThreads});
+            if (!EndedWhole(end))
+                continue;
+            const bool paints = end.status == 0 && end.out.find("painted") != std::string::npos;
+            bool named = false;
+            for (const auto& memoryEnd : memoryEnds)
+                named = named || (end.status == memoryEnd.status && end.out.find(memoryEnd.text) != std::string::npos &&
+                                  end.out.find("painted") == std::string::npos);
+            painted += paints ? 1 : 0;
+            ended += named ? 1 : 0;
+            EXPECT_TRUE(paints || named) << "status " << end.status << "\n" << end.out;
+        }
     }
     EXPECT_GT(ended, 0) << "no limit was too small for the program";
     EXPECT_GT(painted, 0) << "no limit was large enough for the program";
