@@ -58,8 +58,8 @@ int RunSession(int& argc, char** argv, const CommandLineOptions& options, bool& 
 {
     GuardedApplication application(argc, argv);
     // A batch run paints nothing; a window cannot paint without these
-    // threads. The set-up window shows with the display server drawing its
-    // few graphs where the driver has no room: it shows there today.
+    // threads. Where the OpenGL driver has no room, the set-up window still
+    // shows, the display server drawing its graphs.
     if (!options.batch && !PrepareWindowPainting(WithoutRoomForTheOpenGLDriver::kDrawOnTheDisplayServer))
         return kNoPaintingThreadStatus;
     // The running program itself, even when its file has been moved or removed.

@@ -12,9 +12,10 @@
 // program as memory that ran out ends it ("Memory allocation error." and
 // kUnreportableFailureStatus, plot/unreportable_failure.h) when the address
 // space has not `driverRoomBytes` left (OpenGLDriverRoomBytes): nothing of
-// the toolkit runs after it. Every other message, and that one with the room there (a
-// failure we cannot name), goes on to the handler installed before, as
-// without it. One at a time, on the thread that makes the first context.
+// the toolkit runs after it. Every other message, and that one with the
+// room there (a failure we cannot name), goes on to the handler installed
+// before, as without it. One at a time, on the thread that makes the first
+// context.
 class OpenGLConfigurationFailureEnd {
 public:
     explicit OpenGLConfigurationFailureEnd(std::size_t driverRoomBytes);
