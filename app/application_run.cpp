@@ -57,8 +57,10 @@ void ChooseHeadlessEnvironment(const CommandLineOptions& options)
 int RunSession(int& argc, char** argv, const CommandLineOptions& options, bool& endNow)
 {
     GuardedApplication application(argc, argv);
-    // A batch run paints nothing; a window cannot paint without these threads.
-    if (!options.batch && !PrepareWindowPainting())
+    // A batch run paints nothing; a window cannot paint without these
+    // threads. Where the OpenGL driver has no room, the set-up window still
+    // shows, the display server drawing its graphs.
+    if (!options.batch && !PrepareWindowPainting(WithoutRoomForTheOpenGLDriver::kDrawOnTheDisplayServer))
         return kNoPaintingThreadStatus;
     // The running program itself, even when its file has been moved or removed.
     RegisterNetcdfFileCheck(QStringLiteral("/proc/self/exe"));

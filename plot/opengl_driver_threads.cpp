@@ -1,5 +1,7 @@
 #include "plot/opengl_driver_threads.h"
 
+#include "engine/state/address_space.h"
+#include "plot/opengl_configuration_failure.h"
 #include "plot/started_thread.h"
 
 #include <QByteArray>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -21,6 +24,9 @@
 namespace {
 
 constexpr char kDriverThreadsSetting[] = "LP_NUM_THREADS";
+// Read by the system's OpenGL library as it first speaks to the display:
+// the display server draws, and no driver is loaded into the process.
+constexpr char kIndirectRenderingSetting[] = "LIBGL_ALWAYS_INDIRECT";
 // The driver's own bound on its rasterizer threads.
 constexpr int kDriverMostRasterizers = 32;
 // Threads the driver leaves to the program's own work: a view's reading
@@ -128,33 +134,84 @@ int RasterizerThreadsStarted(int asked)
     return RasterizerThreads(tasks);
 }
 
+// Whether the system's OpenGL library has the display server draw, its
+// setting read as the library reads a yes or no.
+bool DrawnByTheDisplayServer()
+{
+    const QByteArray setting = qgetenv(kIndirectRenderingSetting).trimmed().toLower();
+    return setting == "1" || setting == "true" || setting == "y" || setting == "yes";
+}
+
 // The process's first OpenGL context, as the driver starts its threads for
-// it: whether it is the software rasterizer.
-bool FirstContextDrawsWithTheSoftwareRasterizer()
+// it: whether it is the software rasterizer. The toolkit's failure to find
+// an OpenGL configuration ends the program as memory that ran out where
+// `driverRoomBytes` is not there.
+bool FirstContextDrawsWithTheSoftwareRasterizer(std::size_t driverRoomBytes)
 {
     QOffscreenSurface surface;
-    surface.create();
     QOpenGLContext context;
-    if (!context.create() || !context.makeCurrent(&surface))
+    {
+        const OpenGLConfigurationFailureEnd endForLackOfRoom(driverRoomBytes);
+        surface.create();
+        if (!context.create())
+            return false;
+    }
+    if (!context.makeCurrent(&surface))
         return false;
     const auto* renderer = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
     context.doneCurrent();
     return renderer != nullptr && std::strncmp(renderer, kSoftwareRasterizer, std::strlen(kSoftwareRasterizer)) == 0;
 }
 
+// An environment variable the driver reads as the first context is made,
+// changed for that, and as it was afterwards: programs started later (the
+// viewer from the set-up window) find the user's own.
+class SettingForTheFirstContext {
+public:
+    explicit SettingForTheFirstContext(const char* name) : name_(name), before_(qgetenv(name)) {}
+    ~SettingForTheFirstContext()
+    {
+        if (!changed_)
+            return;
+        if (before_.isNull())
+            qunsetenv(name_);
+        else
+            qputenv(name_, before_);
+    }
+    SettingForTheFirstContext(const SettingForTheFirstContext&) = delete;
+    SettingForTheFirstContext& operator=(const SettingForTheFirstContext&) = delete;
+
+    const QByteArray& Before() const { return before_; }
+    void Set(const QByteArray& value)
+    {
+        qputenv(name_, value);
+        changed_ = true;
+    }
+
+private:
+    const char* name_;
+    QByteArray before_;
+    bool changed_ = false;
+};
+
 }  // namespace
 
-bool FitOpenGLDriverThreads()
+bool FitOpenGLDriverThreads(WithoutRoomForTheOpenGLDriver withoutRoom)
 {
-    const QByteArray userSetting = qgetenv(kDriverThreadsSetting);
-    const int asked = RasterizersAsked(userSetting);
+    SettingForTheFirstContext driverThreads(kDriverThreadsSetting);
+    SettingForTheFirstContext indirect(kIndirectRenderingSetting);
+    const int asked = RasterizersAsked(driverThreads.Before());
     const int given = ThreadsTheSystemGives(ThreadsTheDriverStarts(asked) + kThreadsLeftForTheProgram);
-    const QByteArray inForce = SettingInForce(userSetting, std::min(asked, RasterizersFitting(given)));
-    qputenv(kDriverThreadsSetting, inForce);
-    const bool software = FirstContextDrawsWithTheSoftwareRasterizer();
-    if (userSetting.isNull())
-        qunsetenv(kDriverThreadsSetting);
-    else
-        qputenv(kDriverThreadsSetting, userSetting);
-    return !software || RasterizerThreadsStarted(RasterizersAsked(inForce)) >= RasterizersAsked(inForce);
+    const QByteArray inForce = SettingInForce(driverThreads.Before(), std::min(asked, RasterizersFitting(given)));
+    driverThreads.Set(inForce);
+    const int rasterizers = RasterizersAsked(inForce);
+    const std::size_t driverRoom = OpenGLDriverRoomBytes(ThreadsTheDriverStarts(rasterizers));
+    if (!address_space_available(driverRoom)) {
+        if (withoutRoom == WithoutRoomForTheOpenGLDriver::kEndForLackOfMemory)
+            throw std::bad_alloc();
+        indirect.Set("1");
+    }
+    const bool software = FirstContextDrawsWithTheSoftwareRasterizer(driverRoom);
+    // Drawn by the display server, the renderer's threads are not the process's.
+    return !software || DrawnByTheDisplayServer() || RasterizerThreadsStarted(rasterizers) >= rasterizers;
 }

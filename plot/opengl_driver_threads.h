@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plot/opengl_driver_room.h"
+
 // The software OpenGL driver of X servers without a graphics card (Mesa's
 // llvmpipe, Mesa 22.3: lp_screen.c, lp_rast.c, lp_setup.c) starts its
 // threads once for the process's life, as the process's first OpenGL
@@ -28,4 +30,9 @@
 // system refused one, another process of the user having taken the room
 // meanwhile): no frame of it could end. True too where no context can be
 // made, or it is another driver's: the program finds that out for itself.
-bool FitOpenGLDriverThreads();
+// Where the address space has not the room the driver takes with those
+// threads (OpenGLDriverRoomBytes), the program ends or has the display server
+// draw as `withoutRoom` says; where the toolkit would still abort the program
+// for want of that room, it ends as memory that ran out ends it
+// (OpenGLConfigurationFailureEnd).
+bool FitOpenGLDriverThreads(WithoutRoomForTheOpenGLDriver withoutRoom);

@@ -62,13 +62,12 @@ KeptPaintingThreads KeepToolkitPaintingThreads()
     return kept;
 }
 
-bool PrepareWindowPainting(const std::function<void()>& beforeTheDriver)
+bool PrepareWindowPainting(WithoutRoomForTheOpenGLDriver withoutRoom)
 {
     const KeptPaintingThreads kept = KeepToolkitPaintingThreads();
     const bool painting = kept.started > 0 && !kept.oneRefused;
-    if (painting && beforeTheDriver)
-        beforeTheDriver();
-    const char* notStarted = !painting ? "painting" : !FitOpenGLDriverThreads() ? "OpenGL driver" : nullptr;
+    const char* notStarted =
+        !painting ? "painting" : !FitOpenGLDriverThreads(withoutRoom) ? "OpenGL driver" : nullptr;
     if (notStarted == nullptr)
         return true;
     std::fprintf(stderr, "%s\n", qPrintable(ThreadNotStartedText(QString::fromLatin1(notStarted))));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include "plot/opengl_driver_room.h"
 
 // Qt's raster painting hands the pieces of a large fill or blend, and Qt's
 // images the pieces of a large conversion or smooth scaling, to Qt's global
@@ -37,10 +37,9 @@ KeptPaintingThreads KeepToolkitPaintingThreads();
 // program cannot paint, or "Unable to start the OpenGL driver thread." when
 // the driver could not start its own, as no graph could be drawn. The
 // program then ends with kNoPaintingThreadStatus, as one ends whose failure
-// leaves it nothing to do. `beforeTheDriver`, when given, runs between the
-// two, just before the OpenGL driver is loaded: a program's check of what
-// the driver needs, which ends the program by throwing. When the pool holds
+// leaves it nothing to do. Without room in the address space for the OpenGL
+// driver, the program ends or goes on as `withoutRoom` says. When the pool holds
 // a thread the system refused, the program says so and ends here at once:
 // the application's end would wait for that thread for ever.
-bool PrepareWindowPainting(const std::function<void()>& beforeTheDriver = {});
+bool PrepareWindowPainting(WithoutRoomForTheOpenGLDriver withoutRoom);
 inline constexpr int kNoPaintingThreadStatus = 3;

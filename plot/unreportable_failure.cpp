@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr char kMemoryRanOutText[] = "\nMemory allocation error.\n";
+
 void WriteText(const char* text) noexcept
 {
     for (std::size_t left = std::strlen(text); left > 0;) {
@@ -35,7 +37,7 @@ void ReportHandledException() noexcept
     try {
         throw;
     } catch (const std::bad_alloc&) {
-        WriteText("\nMemory allocation error.\n");
+        WriteText(kMemoryRanOutText);
     } catch (const std::exception& failure) {
         WriteText("\nException reported: \n  ");
         WriteText(failure.what());
@@ -51,5 +53,12 @@ void EndOnUnreportableFailure() noexcept
 {
     FlushStandardOutputIfFree();
     ReportHandledException();
+    _exit(kUnreportableFailureStatus);
+}
+
+void EndAsMemoryRanOut() noexcept
+{
+    FlushStandardOutputIfFree();
+    WriteText(kMemoryRanOutText);
     _exit(kUnreportableFailureStatus);
 }

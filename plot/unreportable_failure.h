@@ -17,6 +17,10 @@ inline constexpr int kUnreportableFailureStatus = 3;
 // The end above, for the exception being handled; called in a catch block.
 [[noreturn]] void EndOnUnreportableFailure() noexcept;
 
+// The end above for memory that ran out where no exception is being
+// handled: in a message handler of the toolkit, say.
+[[noreturn]] void EndAsMemoryRanOut() noexcept;
+
 // Runs `work` so that no exception leaves it: one that would ends the
 // process as above. Every event a program's application handles
 // (guarded_application.h), every message the set-up program reports, the

@@ -58,7 +58,7 @@ int ShowRun(int& argc, char** argv, const char* run)
     if (!PrepareToolkitBus())
         return kNoPaintingThreadStatus;
     GuardedApplication application(argc, argv);
-    if (!PrepareWindowPainting(EnsureRoomForTheOpenGLDriver))
+    if (!PrepareWindowPainting(WithoutRoomForTheOpenGLDriver::kEndForLackOfMemory))
         return kNoPaintingThreadStatus;
     PrepareViewerApplication();
     if (!PlatformShowsOpenGLWidgets()) {

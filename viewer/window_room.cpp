@@ -4,22 +4,8 @@
 
 #include <new>
 
-namespace {
-
-void EnsureRoom(std::size_t bytes)
-{
-    if (!address_space_available(bytes))
-        throw std::bad_alloc();
-}
-
-}  // namespace
-
 void EnsureRoomForTheWindow()
 {
-    EnsureRoom(kWindowRoomBytes);
-}
-
-void EnsureRoomForTheOpenGLDriver()
-{
-    EnsureRoom(kOpenGLDriverRoomBytes);
+    if (!address_space_available(kWindowRoomBytes))
+        throw std::bad_alloc();
 }

@@ -20,15 +20,3 @@ inline constexpr std::size_t kWindowRoomBytes = std::size_t{128} << 20;
 // reserved now, so that the viewer ends with "Memory allocation error." and
 // status 3 (plot/unreportable_failure.h) before its window exists.
 void EnsureRoomForTheWindow();
-
-// The room the system's OpenGL driver takes as the viewer's first OpenGL
-// context loads it: 168 MB for the software renderer with its compiler
-// (measured on 2 and on 8 CPUs), and a margin. Without that room the load
-// fails as if the display had no OpenGL, and with still less Qt finds no
-// OpenGL configuration and aborts the program.
-inline constexpr std::size_t kOpenGLDriverRoomBytes = std::size_t{192} << 20;
-
-// Throws std::bad_alloc, as EnsureRoomForTheWindow does, when
-// kOpenGLDriverRoomBytes cannot be reserved now: just before the process's
-// first OpenGL context loads the driver (PrepareWindowPainting).
-void EnsureRoomForTheOpenGLDriver();

@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace didevod::test {
 namespace {
 
@@ -38,12 +40,22 @@ struct ProbedEnd {
     std::string out;
 };
 
+// Under a limit on its address space of `bytes`.
+void LimitAddressSpace(QProcess& process, rlim_t bytes)
+{
+    process.setChildProcessModifier([bytes] {
+        const rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_AS, &limit);
+    });
+}
+
 // How a user may have set up the machine a program starts on: the CPUs it
-// may run on (all when empty, else as `taskset -c` takes them) and settings
-// of its environment.
+// may run on (all when empty, else as `taskset -c` takes them), settings
+// of its environment and a limit on its address space in bytes (none for 0).
 struct MachineSetUp {
     const char* cpus = "";
     std::vector<std::pair<const char*, const char*>> environment;
+    rlim_t addressBytes = 0;
 };
 
 // `program` run with its threads taken away as `probe` says
@@ -70,6 +82,8 @@ ProbedEnd RunProbed(const Program& program, const std::string& probe, bool onScr
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
+    if (setUp.addressBytes != 0)
+        LimitAddressSpace(process, setUp.addressBytes);
     if (*setUp.cpus == '\0')
         process.start(QString::fromLatin1(program.executable), {});
     else
@@ -282,6 +296,57 @@ TEST_P(ToolkitPaintingThreads, EverySetUpOfTheOpenGLDriverThatGivesItItsThreadsP
         EXPECT_EQ(end.status, 0) << end.out;
         EXPECT_NE(end.out.find("painted with OpenGL "), std::string::npos) << end.out;
     }
+}
+
+// Under a limit on the address space from too small for the program's
+// start to more than its window and the OpenGL driver need (on two CPUs, so
+// that the address space the threads of the painting and of the software
+// rasterizer take is the same on every machine),
+// the program shows its window and paints, or ends naming the lack of
+// memory with the status it ends with then: 1 where memory ran out before
+// the window was made (the numerical library's load among others), 3 where
+// the OpenGL driver lacks room. The toolkit, finding no OpenGL
+// configuration for the driver's failed allocations, aborted the set-up
+// program (300-360 MB); a driver loaded with room for itself but not for
+// the stacks of its threads ended either program by a segmentation fault as
+// the first context was made (the viewer at 340 MB; the set-up program at
+// 540 MB, and at 580-650 MB with eight rasterizer threads, as on eight CPUs).
+TEST_P(ToolkitPaintingThreads, UnderAnAddressLimitTheProgramPaintsOrNamesTheLackOfMemory)
+{
+    const struct {
+        const char* text;
+        int status;
+    } memoryEnds[] = {{"\nException reported: \n  Memory allocation error.\n", 1},
+                      {"\nMemory allocation error.\n", 3}};
+    const struct {
+        const char* driverThreads;
+        rlim_t fromMegabytes;
+        rlim_t toMegabytes;
+    } cases[] = {{nullptr, 300, 600}, {"8", 500, 720}};
+    int painted = 0;
+    int ended = 0;
+    for (const auto& c : cases) {
+        for (rlim_t megabytes = c.fromMegabytes; megabytes <= c.toMegabytes; megabytes += 20) {
+            SCOPED_TRACE(std::to_string(megabytes) + " MB, driver threads " +
+                         (c.driverThreads != nullptr ? c.driverThreads : "as the CPUs ask"));
+            MachineSetUp setUp{"0-1", {}, megabytes * 1000000};
+            if (c.driverThreads != nullptr)
+                setUp.environment.emplace_back("LP_NUM_THREADS", c.driverThreads);
+            const ProbedEnd end = RunProbed(GetParam(), "starts counted", true, setUp);
+            if (!EndedWhole(end))
+                continue;
+            const bool paints = end.status == 0 && end.out.find("painted") != std::string::npos;
+            bool named = false;
+            for (const auto& memoryEnd : memoryEnds)
+                named = named || (end.status == memoryEnd.status && end.out.find(memoryEnd.text) != std::string::npos &&
+                                  end.out.find("painted") == std::string::npos);
+            painted += paints ? 1 : 0;
+            ended += named ? 1 : 0;
+            EXPECT_TRUE(paints || named) << "status " << end.status << "\n" << end.out;
+        }
+    }
+    EXPECT_GT(ended, 0) << "no limit was too small for the program";
+    EXPECT_GT(painted, 0) << "no limit was large enough for the program";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ToolkitPaintingThreads,
