@@ -142,6 +142,8 @@ FILE_WRITES = Rule(
         "app/workspace_file_read.cpp": Allowance("reads a workspace file", FILE_READER),
         "plot/graph_menu_file.cpp": Allowance("reads a graph file (Open Graph)", FILE_READER),
         "plot/help_list_file.cpp": Allowance("reads a help window's list", FILE_READER),
+        "plot/opengl_driver_threads.cpp": Allowance(
+            "reads the names and states of the process's threads (/proc/self/task)", FILE_READER),
         "plot/plot_template.cpp": Allowance("reads a plot template", FILE_READER),
         "plot/print_target.cpp": Allowance(
             "names the PDF file a print goes to; the print job (plot/print_job.cpp) writes it through "
