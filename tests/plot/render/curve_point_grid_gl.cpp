@@ -133,6 +133,13 @@ protected:
         return picture;
     }
 
+    // The symbols of `cut`, a curve cut to `cutVertices` points with the
+    // grid of its points, are made on the window's thread as one symbol and
+    // stamped from the grid, reading the line's points alone, and are the
+    // picture of those of `everyPoint` (at least `leastInked` pixels).
+    void ExpectCutSymbolsAsEveryPointsSymbols(VPlotData* cut, VPlotData* everyPoint, const SymbolCase& look,
+                                              int cutVertices, int leastInked);
+
     // What a press there picks (the graph's record of it is shared by its
     // copies, so the values are taken).
     struct Pick {
@@ -258,6 +265,24 @@ SymbolPictures CompareSymbolPictures(const QImage& ofGrid, const QImage& ofEvery
     return pictures;
 }
 
+void CurvePointGridGraph::ExpectCutSymbolsAsEveryPointsSymbols(VPlotData* cut, VPlotData* everyPoint,
+                                                               const SymbolCase& look, int cutVertices, int leastInked)
+{
+    SymbolBatch oneSymbol;
+    AppendSymbol(oneSymbol, SymbolShape{look.kind, look.size, look.width}, 0.01, 0.01, 0.0, 0.0);
+    const std::uint64_t verticesBefore = SymbolVerticesMadeOnThisThread();
+    const QImage ofCut = SymbolsAlone(cut, look);
+    EXPECT_LE(SymbolVerticesMadeOnThisThread() - verticesBefore, oneSymbol.triangles.size() / 2)
+        << "one symbol made on the window's thread, the rest stamped";
+    EXPECT_EQ(cut->GetPointsLastPaintRead(), cutVertices) << "the line's points alone";
+    const QImage ofEveryPoint = SymbolsAlone(everyPoint, look);
+
+    const SymbolPictures pictures = CompareSymbolPictures(ofCut, ofEveryPoint, look);
+    EXPECT_EQ(pictures.differ, 0);
+    EXPECT_LE(pictures.differNearAnEdge, 16);
+    EXPECT_GT(pictures.inked, leastInked) << "the symbols are drawn";
+}
+
 // Every point moved to the middle of its cell, a pixel of the box.
 Points AtCellMiddles(const Points& points)
 {
@@ -359,20 +384,8 @@ TEST_F(CurvePointGridGraph, ACutCurvesSymbolsAreThePictureOfEveryPointsSymbolRea
                                            {9, 12, 3.0f, QColor(20, 90, 220)}};
     for (const SymbolCase& look : looks) {
         SCOPED_TRACE(testing::Message() << "kind " << look.kind << ", size " << look.size);
-        SymbolBatch oneSymbol;
-        AppendSymbol(oneSymbol, SymbolShape{look.kind, look.size, look.width}, 0.01, 0.01, 0.0, 0.0);
-        const std::uint64_t verticesBefore = SymbolVerticesMadeOnThisThread();
-        const QImage ofCut = SymbolsAlone(cut, look);
-        EXPECT_LE(SymbolVerticesMadeOnThisThread() - verticesBefore, oneSymbol.triangles.size() / 2)
-            << "one symbol made on the window's thread, the rest stamped";
-        EXPECT_EQ(cut->GetPointsLastPaintRead(), cutVertices) << "the line's points alone";
+        ExpectCutSymbolsAsEveryPointsSymbols(cut, everyPoint, look, cutVertices, 5000);
         EXPECT_EQ(cut->GetPointsADrawingReads(), int(cut->GetDrawnPoints().size()));
-        const QImage ofEveryPoint = SymbolsAlone(everyPoint, look);
-
-        const SymbolPictures pictures = CompareSymbolPictures(ofCut, ofEveryPoint, look);
-        EXPECT_EQ(pictures.differ, 0);
-        EXPECT_LE(pictures.differNearAnEdge, 16);
-        EXPECT_GT(pictures.inked, 5000) << "the symbols are drawn";
     }
 }
 
@@ -457,19 +470,7 @@ TEST_F(CurvePointGridGraph, ACutCurvesSymbolsAtAnIntervalAreThePictureOfThoseOfE
             plot->SetPenStyle(int(Qt::NoPen), false);
             plot->SetSymbolInterval(c.interval, false);
         }
-        SymbolBatch oneSymbol;
-        AppendSymbol(oneSymbol, SymbolShape{look.kind, look.size, look.width}, 0.01, 0.01, 0.0, 0.0);
-        const std::uint64_t verticesBefore = SymbolVerticesMadeOnThisThread();
-        const QImage ofCut = SymbolsAlone(cut, look);
-        EXPECT_LE(SymbolVerticesMadeOnThisThread() - verticesBefore, oneSymbol.triangles.size() / 2)
-            << "one symbol made on the window's thread, the rest stamped";
-        EXPECT_EQ(cut->GetPointsLastPaintRead(), cutVertices) << "the line's points alone";
-        const QImage ofEveryPoint = SymbolsAlone(everyPoint, look);
-
-        const SymbolPictures pictures = CompareSymbolPictures(ofCut, ofEveryPoint, look);
-        EXPECT_EQ(pictures.differ, 0);
-        EXPECT_LE(pictures.differNearAnEdge, 16);
-        EXPECT_GT(pictures.inked, 1000) << "the symbols are drawn";
+        ExpectCutSymbolsAsEveryPointsSymbols(cut, everyPoint, look, cutVertices, 1000);
     }
 }
 

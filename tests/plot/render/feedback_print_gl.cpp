@@ -29,6 +29,22 @@ protected:
         printer.SetCount(count);
         return count;
     }
+
+    // The graph's feedback pass replayed on a page of the graph's height;
+    // empty where the pass found no room.
+    RecordingSurface ReplayedFeedbackPass()
+    {
+        GLFeedbackPrinter printer(1 << 18, graph.get());
+        RecordingSurface surface;
+        if (DrawFeedbackPass(printer) <= 0) {
+            ADD_FAILURE() << "the feedback pass found no room";
+            return surface;
+        }
+        ReplayPage page;
+        page.height = kGraphPixels;
+        printer.Replay(page, surface);
+        return surface;
+    }
 };
 
 TEST_F(FeedbackPrinting, ABufferTooSmallForThePassGivesANegativeCount)
@@ -94,12 +110,7 @@ TEST_F(FeedbackPrinting, APrintsBufferIsGrownOnlyWhileItsPassOverflowsIt)
 
 TEST_F(FeedbackPrinting, TheReplayedPassHoldsBothCurvesInTheirColoursAndTheLabels)
 {
-    GLFeedbackPrinter printer(1 << 18, graph.get());
-    ASSERT_GT(DrawFeedbackPass(printer), 0);
-    RecordingSurface surface;
-    ReplayPage page;
-    page.height = kGraphPixels;
-    printer.Replay(page, surface);
+    const RecordingSurface surface = ReplayedFeedbackPass();
     auto hasLineIn = [&](auto test) {
         return std::any_of(surface.lines.begin(), surface.lines.end(),
                            [&](const RecordingSurface::Line& line) { return test(line.pen.color().rgb()); });
@@ -153,13 +164,7 @@ TEST_F(FeedbackPrinting, APrintedCurvesSymbolsAreThoseOfItsIntervalOfEveryPointC
         SCOPED_TRACE(c.what);
         plot->SetSymbolInterval(c.interval, false);
         plot->SetDrawnPoints(c.cut ? std::vector<int>{1, 500, kPoints - 1} : std::vector<int>{}, {});
-        GLFeedbackPrinter printer(1 << 18, graph.get());
-        ASSERT_GT(DrawFeedbackPass(printer), 0);
-        RecordingSurface surface;
-        ReplayPage page;
-        page.height = kGraphPixels;
-        printer.Replay(page, surface);
-        EXPECT_EQ(surface.symbols.size(), c.symbols);
+        EXPECT_EQ(ReplayedFeedbackPass().symbols.size(), c.symbols);
     }
 }
 
