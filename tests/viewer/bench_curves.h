@@ -10,7 +10,9 @@
 #include "viewer/result_graphs.h"
 #include "viewer/seen_curves.h"
 
+#include <QCoreApplication>
 #include <QString>
+#include <QTest>
 
 #include <cstddef>
 #include <memory>
@@ -51,6 +53,17 @@ inline BenchGraph GraphOfBenchCurve(const std::shared_ptr<const Curve>& curve)
     made.plot = qobject_cast<VPlotData*>(AddCurve(made.graph.get(), *curve, CurveColumnsOf(*curve), false, QString()));
     KeepCurveAtSeenResolution(made.graph.get(), made.plot, curve, FirstDrawnPoints(*curve));
     return made;
+}
+
+// `graph` shown at the benchmarks' size, its curves cut and painted once.
+inline void ShowBenchGraph(VGLGraphWidget* graph)
+{
+    graph->resize(1000, 650);
+    graph->show();
+    static_cast<void>(QTest::qWaitForWindowExposed(graph));
+    QCoreApplication::processEvents();
+    WaitUntilCurvesCut(graph);
+    graph->repaint();
 }
 
 }  // namespace didevod::test

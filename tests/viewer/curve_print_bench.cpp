@@ -83,12 +83,7 @@ void CurvePrintedToPdf(benchmark::State& state)
     const BenchGraph shown = GraphOfBenchCurve(curve);
     VGLGraphWidget* graph = shown.graph.get();
     shown.plot->SetSymbolsShown(state.range(1) != 0, true);
-    graph->resize(1000, 650);
-    graph->show();
-    static_cast<void>(QTest::qWaitForWindowExposed(graph));
-    QCoreApplication::processEvents();
-    WaitUntilCurvesCut(graph);
-    graph->repaint();
+    ShowBenchGraph(graph);
     state.SetLabel(std::string(state.range(0) != 0 ? "scatter" : "rising") +
                    (state.range(1) != 0 ? ", symbols" : ""));
     for (auto _ : state) {

@@ -74,13 +74,8 @@ std::unique_ptr<VGLGraphWidget> ShownCurve(const std::shared_ptr<const Curve>& c
     plot->SetSymbolKind(kind);
     plot->SetSymbolInterval(interval, false);
     plot->SetSymbolsShown(symbols, true);
-    graph->resize(1000, 650);
-    graph->show();
-    static_cast<void>(QTest::qWaitForWindowExposed(graph));
-    QCoreApplication::processEvents();
-    WaitUntilCurvesCut(graph);
     // The first paint of the cut curve starts the stamping of its symbols.
-    graph->repaint();
+    ShowBenchGraph(graph);
     static_cast<void>(QTest::qWaitFor([plot] { return !plot->StampingSymbols(); }, 60'000));
     return std::move(shown.graph);
 }
